@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QGraphicsRectItem>
+
+class CurtainItem : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+};

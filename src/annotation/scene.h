@@ -1,0 +1,64 @@
+#pragma once
+
+#include "annotation/toolmode.h"
+
+#include <QGraphicsScene>
+#include <QPen>
+#include <QPointF>
+
+QT_BEGIN_NAMESPACE
+class QUndoStack;
+QT_END_NAMESPACE
+
+class View;
+
+// The scene on which the teacher draws: one per page of every view. It keeps the page's pens, its
+// current tool and its undo history, and turns presses and drags into annotation items. The view that
+// owns it is its QObject parent.
+class Scene : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    Scene(int pageIndex, QObject *parent);
+    ~Scene() override;
+
+    void setToolMode(ToolMode mode);
+    void setPenColor(const QColor &color);
+    void setPenWidth(int width);
+    void undo();
+    void redo();
+    void clearAll();
+    bool hasUnsavedChanges() const;
+
+    // Items that an undo or redo of this page can still bring back while they lie outside the scene.
+    QList<QGraphicsItem *> itemsOutsideScene() const;
+    // Scales the positions that the page's undo commands store (see AnnotationCommand::rescale).
+    void rescaleHistory(double factor);
+
+    // The view that owns this scene, or null.
+    View *view() const;
+
+    bool pressed = false;
+    int pageIndex;
+    double zoomFactor = 1.0;
+    ToolMode toolMode = Tool::Arrow;
+    QPen pen;
+    QPen highlighterPen;
+    QPointF pressPos;
+    QPointF pressedItemPos;
+    QUndoStack *undoStack;
+    QGraphicsItem *pressedItem = nullptr;
+    QGraphicsItem *currentItem = nullptr;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    void eraseAt(const QPointF &point);
+    void eraseItem(QGraphicsItem *item);
+    void insertMediaItem(const QPointF &scenePos);
+    void finishOneShotTool();
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QGraphicsPixmapItem>
+
+class AnswerButton : public QGraphicsPixmapItem
+{
+public:
+    using QGraphicsPixmapItem::QGraphicsPixmapItem;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QGraphicsRectItem>
+
+class EditorCurtainItem : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QGraphicsRectItem>
+
+class EditorPermanentCurtainItem : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+};

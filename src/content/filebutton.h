@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QGraphicsPixmapItem>
+
+class FileButton : public QGraphicsPixmapItem
+{
+public:
+    using QGraphicsPixmapItem::QGraphicsPixmapItem;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QGraphicsPixmapItem>
+
+class ZoomButton : public QGraphicsPixmapItem
+{
+public:
+    using QGraphicsPixmapItem::QGraphicsPixmapItem;
+};

@@ -1,0 +1,126 @@
+#include "display/pagescene.h"
+
+#include "annotation/itemtypes.h"
+#include "annotation/strokeitem.h"
+#include "display/pdfdocument.h"
+#include "display/pdfpage.h"
+#include "display/pdfview.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
+#include <QPainterPath>
+
+PageScene::PageScene(int pageIndex, PdfView *view)
+    : Scene(pageIndex, view), pageItem(new QGraphicsPixmapItem)
+{
+    pageItem->setZValue(PageZValue);
+    addItem(pageItem);
+}
+
+void PageScene::renderAtZoom(double zoom)
+{
+    std::unique_ptr<PdfPage> page = PdfDocument::instance().page(pageIndex);
+    if (!page) {
+        return;
+    }
+    const int dpiX = QApplication::desktop()->physicalDpiX();
+    const int dpiY = QApplication::desktop()->physicalDpiY();
+    const double oldZoom = zoomFactor;
+    const QImage image = page->renderToImage(zoom * dpiX, zoom * dpiY);
+    page.reset();
+    if (image.isNull()) {
+        return;
+    }
+    zoomFactor = zoom;
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    setSceneRect(pixmap.rect());
+    pageItem->setPixmap(pixmap);
+    rescaleItems(zoom / oldZoom);
+}
+
+void PageScene::rescaleItems(double factor)
+{
+    if (factor == 1.0) {
+        return;
+    }
+    // Items that undo or redo can bring back must keep their place on the printed page too, and so
+    // must the positions the commands would restore.
+    QList<QGraphicsItem *> all = items();
+    all += itemsOutsideScene();
+    for (QGraphicsItem *item : qAsConst(all)) {
+        if (!item->parentItem()) {
+            rescaleItem(item, factor);
+        }
+    }
+    rescaleHistory(factor);
+}
+
+void PageScene::releasePicture()
+{
+    pageItem->setPixmap(QPixmap());
+}
+
+void PageScene::rescaleItem(QGraphicsItem *item, double factor)
+{
+    const auto scaledRect = [factor](const QRectF &r) {
+        return QRectF(r.x() * factor, r.y() * factor, r.width() * factor, r.height() * factor);
+    };
+    switch (item->type()) {
+    case ItemType::Path: {
+        auto *pathItem = static_cast<QGraphicsPathItem *>(item);
+        QPainterPath path = pathItem->path();
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            path.setElementPositionAt(i, e.x * factor, e.y * factor);
+        }
+        StrokeItem::setStrokePath(pathItem, path);
+        break;
+    }
+    case ItemType::Rect:
+    case ItemType::Curtain:
+    case ItemType::BookCurtain:
+    case ItemType::BookCover: {
+        auto *rectItem = static_cast<QGraphicsRectItem *>(item);
+        rectItem->setRect(scaledRect(rectItem->rect()));
+        break;
+    }
+    case ItemType::Ellipse: {
+        auto *ellipse = static_cast<QGraphicsEllipseItem *>(item);
+        ellipse->setRect(scaledRect(ellipse->rect()));
+        break;
+    }
+    case ItemType::Polygon: {
+        auto *polygonItem = static_cast<QGraphicsPolygonItem *>(item);
+        const QPolygonF old = polygonItem->polygon();
+        QPolygonF scaled;
+        for (int i = 0; i < qMin(3, old.size()); ++i) {
+            scaled << old.at(i) * factor;
+        }
+        polygonItem->setPolygon(scaled);
+        break;
+    }
+    case ItemType::Line: {
+        auto *lineItem = static_cast<QGraphicsLineItem *>(item);
+        const QLineF line = lineItem->line();
+        lineItem->setLine(QLineF(line.p1() * factor, line.p2() * factor));
+        break;
+    }
+    case ItemType::Pixmap:
+    case ItemType::ZoomButton:
+    case ItemType::AnswerButton:
+    case ItemType::FileButton:
+    case ItemType::FileLink:
+        break;
+    default:
+        return;
+    }
+    // A shape moved with the Arrow tool carries its move as an offset, a media link or button its
+    // place: both scale with the geometry so nothing drifts off its exercise.
+    item->setPos(item->pos() * factor);
+}

@@ -1,0 +1,126 @@
+#include "display/pdfview.h"
+
+#include "content/answerbox.h"
+#include "content/bookcontentloader.h"
+#include "display/pagescene.h"
+#include "display/pdfdocument.h"
+#include "display/pdfpage.h"
+
+namespace {
+// Zoom steps add 0.1 in floating point; a step that lands within this of the fit zoom is the fit zoom.
+constexpr double ZoomTolerance = 1e-9;
+} // namespace
+
+PdfView::PdfView(QWidget *parent) : View(parent)
+{
+}
+
+void PdfView::loadPages()
+{
+    PdfDocument &document = PdfDocument::instance();
+    if (!document.isLoaded()) {
+        return;
+    }
+    sceneCount = document.pageCount();
+    for (int i = 0; i < sceneCount; ++i) {
+        auto *scene = new PageScene(i, this);
+        scenes.append(scene);
+        if (std::unique_ptr<PdfPage> page = document.page(i)) {
+            const double pageHeight = page->pageSize().height();
+            if (pageHeight > 0 && screenDpiY > 0) {
+                baseZoom = height() / pageHeight * (72.0 / screenDpiY);
+                scene->zoomFactor = baseZoom;
+            }
+        }
+    }
+    loadBookContent();
+    readAnnotations(QStringLiteral("./user/pdf.ini"));
+    goToPage(0);
+}
+
+void PdfView::nextPage()
+{
+    goToPage(currentIndex + 1);
+}
+
+void PdfView::previousPage()
+{
+    goToPage(currentIndex - 1);
+}
+
+void PdfView::goToPage(int index)
+{
+    if (index < 0 || index >= sceneCount) {
+        return;
+    }
+    if (index != currentIndex) {
+        emit pageChanged(index);
+        // The page turned away from gives its picture back; a 300-page lesson would otherwise keep
+        // every page it visited in memory.
+        if (PageScene *previous = pageScene(currentIndex)) {
+            previous->releasePicture();
+        }
+    }
+    currentIndex = index;
+    if (PageScene *scene = pageScene(index)) {
+        scene->renderAtZoom(baseZoom);
+        scene->setToolMode(toolMode);
+        setScene(scene);
+    }
+}
+
+void PdfView::zoomIn()
+{
+    if (Scene *scene = currentScene()) {
+        setZoom(scene->zoomFactor + ZoomStep);
+    }
+}
+
+void PdfView::zoomOut()
+{
+    Scene *scene = currentScene();
+    if (!scene || scene->zoomFactor - baseZoom <= ZoomTolerance) {
+        return;
+    }
+    // Above the fit zoom a step out that would cross it shows the page at the fit zoom, so rounding
+    // of the added steps can never leave the page cut off.
+    double zoom = scene->zoomFactor - ZoomStep;
+    if (zoom - baseZoom < ZoomTolerance) {
+        zoom = baseZoom;
+    }
+    setZoom(zoom);
+}
+
+void PdfView::setZoom(double zoom)
+{
+    if (zoom < baseZoom || zoom > MaxZoom) {
+        return;
+    }
+    PageScene *scene = pageScene(currentIndex);
+    if (!scene) {
+        return;
+    }
+    scene->renderAtZoom(zoom);
+    setScene(scene);
+}
+
+void PdfView::loadBookContent()
+{
+    BookContentLoader::load(this);
+}
+
+void PdfView::hideEvent(QHideEvent *event)
+{
+    if (AnswerBox *box = AnswerBox::instance()) {
+        box->hide();
+    }
+    View::hideEvent(event);
+}
+
+PageScene *PdfView::pageScene(int index) const
+{
+    if (index < 0 || index >= sceneCount || index >= scenes.size()) {
+        return nullptr;
+    }
+    return static_cast<PageScene *>(scenes.at(index));
+}

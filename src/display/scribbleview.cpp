@@ -1,0 +1,5 @@
+#include "display/scribbleview.h"
+
+ScribbleView::ScribbleView(QWidget *parent) : View(parent)
+{
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSettings>
+
+// The book settings file ./data/data.ini, opened the one way every reader of it uses. A book author who
+// types the file in a modern editor writes UTF-8, so a file whose bytes are valid UTF-8 is read as
+// UTF-8; any other file is read exactly as the settings class reads it without a codec. The settings
+// class's own escapes read the same either way.
+class BookSettings : public QSettings
+{
+public:
+    static constexpr const char *DefaultPath = "./data/data.ini";
+
+    explicit BookSettings(const QString &path = QString::fromLatin1(DefaultPath));
+
+    // The book's document password, the "Info/documentPassword" setting: exactly 64 uppercase
+    // hexadecimal digits. A value of another form counts as no password (empty result); the value
+    // itself is never logged.
+    QByteArray documentPassword();
+
+    static bool isValidPassword(const QByteArray &password);
+};

@@ -1,0 +1,315 @@
+#include "shell/mainwindow.h"
+
+#include "annotation/toolmode.h"
+#include "content/answerbox.h"
+#include "content/toolbox.h"
+#include "display/pdfview.h"
+#include "display/scribbleview.h"
+#include "presentation/presentationview.h"
+#include "shell/openbookdocument.h"
+#include "toolbars/colortoolbar.h"
+#include "toolbars/contentstoolbar.h"
+#include "toolbars/shapetoolbar.h"
+#include "toolbars/thicknesstoolbar.h"
+#include "toolbars/toolbar.h"
+#include "tools/countdowntimer.h"
+#include "tools/tocwidget.h"
+
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <utility>
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    openBookDocument();
+
+    toolBar = new ToolBar(this);
+    colorToolBar = new ColorToolBar(this);
+    contentsToolBar = new ContentsToolBar(this);
+    shapeToolBar = new ShapeToolBar(this);
+    thicknessToolBar = new ThicknessToolBar(this);
+    tocWidget = new TocWidget(this);
+    countDownTimer = new CountDownTimer(this);
+    // Both register themselves as the single instance that the items and views reach.
+    new AnswerBox(this);
+    new Toolbox(this);
+    pdfView = new PdfView(this);
+    presentationView = new PresentationView(this);
+    scribbleView = new ScribbleView(this);
+
+    stackedWidget = new QStackedWidget;
+    stackedWidget->addWidget(pdfView);
+    stackedWidget->addWidget(presentationView);
+    stackedWidget->addWidget(scribbleView);
+
+    auto *layout = new QVBoxLayout;
+    layout->addWidget(stackedWidget, 1);
+    layout->addWidget(toolBar, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *central = new QWidget(this);
+    central->setLayout(layout);
+    setCentralWidget(central);
+
+    connectActions();
+    connectSecondaryBars();
+
+    QTimer::singleShot(100, pdfView, &PdfView::loadPages);
+    QTimer::singleShot(200, tocWidget, &TocWidget::show);
+}
+
+View *MainWindow::currentView() const
+{
+    return static_cast<View *>(stackedWidget->currentWidget());
+}
+
+void MainWindow::closeSecondaryBars()
+{
+    toolBar->shapeButton->setChecked(false);
+    toolBar->colorButton->setChecked(false);
+    toolBar->widthButton->setChecked(false);
+    toolBar->multimediaButton->setChecked(false);
+}
+
+void MainWindow::connectActions()
+{
+    for (QToolButton *button : {toolBar->leftPreviousButton, toolBar->rightPreviousButton}) {
+        connect(button, &QToolButton::clicked, this, &MainWindow::showPreviousPage);
+    }
+    for (QToolButton *button : {toolBar->leftNextButton, toolBar->rightNextButton}) {
+        connect(button, &QToolButton::clicked, this, &MainWindow::showNextPage);
+    }
+    connect(toolBar->zoomInButton, &QToolButton::clicked, this, &MainWindow::zoomInCurrentView);
+    connect(toolBar->zoomOutButton, &QToolButton::clicked, this, &MainWindow::zoomOutCurrentView);
+    connect(toolBar->undoButton, &QToolButton::clicked, this, &MainWindow::undoCurrentView);
+    connect(toolBar->redoButton, &QToolButton::clicked, this, &MainWindow::redoCurrentView);
+    connect(toolBar->eraserButton, &QToolButton::clicked, this, &MainWindow::selectEraser);
+    connect(toolBar->clearAllButton, &QToolButton::clicked, this, &MainWindow::clearCurrentPage);
+
+    const std::initializer_list<std::pair<QToolButton *, int>> tools = {
+        {toolBar->arrowButton, Tool::Arrow},
+        {toolBar->handButton, Tool::Hand},
+        {toolBar->highlightButton, Tool::Highlight},
+        {toolBar->drawButton, Tool::Draw},
+        {toolBar->lineButton, Tool::Line},
+        {shapeToolBar->rectangleButton, Tool::Rectangle},
+        {shapeToolBar->ellipseButton, Tool::Ellipse},
+        {shapeToolBar->triangleButton, Tool::Triangle},
+        {contentsToolBar->curtainButton, Tool::Curtain},
+        {contentsToolBar->fileButton, Tool::File},
+        {contentsToolBar->imageButton, Tool::Image},
+        {contentsToolBar->audioButton, Tool::Audio},
+        {contentsToolBar->videoButton, Tool::Video},
+        {contentsToolBar->youtubeButton, Tool::Youtube},
+        {contentsToolBar->urlButton, Tool::Url},
+    };
+    for (const auto &[button, tool] : tools) {
+        const int chosen = tool;
+        connect(button, &QToolButton::clicked, this, [this, chosen] { selectTool(chosen); });
+    }
+
+    const std::initializer_list<std::pair<QToolButton *, int>> widths = {
+        {thicknessToolBar->width1Button, 3}, {thicknessToolBar->width2Button, 4},
+        {thicknessToolBar->width3Button, 5}, {thicknessToolBar->width4Button, 6},
+        {thicknessToolBar->width5Button, 7}, {thicknessToolBar->width6Button, 8},
+    };
+    for (const auto &[button, width] : widths) {
+        const int chosen = width;
+        connect(button, &QToolButton::clicked, this, [this, chosen] { selectPenWidth(chosen); });
+    }
+
+    const std::initializer_list<std::pair<QToolButton *, QColor>> colors = {
+        {colorToolBar->blackButton, Qt::black}, {colorToolBar->redButton, Qt::red},
+        {colorToolBar->greenButton, Qt::green}, {colorToolBar->blueButton, Qt::blue},
+        {colorToolBar->yellowButton, Qt::yellow},
+    };
+    for (const auto &[button, color] : colors) {
+        const QColor chosen = color;
+        connect(button, &QToolButton::clicked, this, [this, chosen] { selectPenColor(chosen); });
+    }
+
+    connect(toolBar->minimizeButton, &QToolButton::clicked, this, &MainWindow::showMinimized);
+    connect(toolBar->exitButton, &QToolButton::clicked, this, &MainWindow::close);
+}
+
+void MainWindow::connectSecondaryBars()
+{
+    const std::initializer_list<std::pair<QToolButton *, QWidget *>> toggles = {
+        {toolBar->shapeButton, shapeToolBar},
+        {toolBar->multimediaButton, contentsToolBar},
+        {toolBar->colorButton, colorToolBar},
+        {toolBar->widthButton, thicknessToolBar},
+    };
+    for (const auto &[button, bar] : toggles) {
+        QToolButton *toggle = button;
+        QWidget *secondary = bar;
+        connect(toggle, &QToolButton::toggled, this,
+                [this, toggle, secondary](bool checked) { toggleSecondaryBar(toggle, secondary, checked); });
+    }
+}
+
+void MainWindow::toggleSecondaryBar(QToolButton *button, QWidget *bar, bool checked)
+{
+    // The window fills the screen from its origin and the tool bar spans it from the left edge, so
+    // positions inside the tool bar serve directly as screen positions of the floating bar.
+    int x = button->geometry().left();
+    if (bar == contentsToolBar) {
+        x -= 150;
+    }
+    bar->move(x, stackedWidget->height() - 70);
+
+    const std::initializer_list<std::pair<QToolButton *, QWidget *>> all = {
+        {toolBar->shapeButton, shapeToolBar},
+        {toolBar->multimediaButton, contentsToolBar},
+        {toolBar->colorButton, colorToolBar},
+        {toolBar->widthButton, thicknessToolBar},
+    };
+    for (const auto &[otherButton, otherBar] : all) {
+        if (otherBar != bar) {
+            otherBar->hide();
+        }
+    }
+    for (const auto &[otherButton, otherBar] : all) {
+        if (otherButton != button) {
+            const QSignalBlocker blocker(otherButton);
+            otherButton->setChecked(false);
+        }
+    }
+    bar->setVisible(checked);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    for (QToolButton *button : {toolBar->shapeButton, toolBar->colorButton, toolBar->widthButton,
+                                toolBar->multimediaButton}) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(false);
+    }
+    for (QWidget *bar : {static_cast<QWidget *>(shapeToolBar), static_cast<QWidget *>(colorToolBar),
+                         static_cast<QWidget *>(thicknessToolBar),
+                         static_cast<QWidget *>(contentsToolBar)}) {
+        bar->hide();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!pdfView->hasUnsavedChanges() && !scribbleView->hasUnsavedChanges()
+        && !presentationView->hasUnsavedChanges()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+
+    // Cancel returns to the lesson: closing must never throw drawings away unasked.
+    QMessageBox question(QMessageBox::Warning, QString(), tr("Yapılan değişiklikler kaydedilsin mi?"),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question.button(QMessageBox::Save)->setText(tr("Kaydet"));
+    question.button(QMessageBox::Discard)->setText(tr("Kaydetme"));
+    question.button(QMessageBox::Cancel)->setText(tr("İptal"));
+    const int answer = question.exec();
+
+    if (answer == QMessageBox::Save) {
+        if (!saveAnnotations()) {
+            QMessageBox::critical(this, QString(),
+                                  tr("Çizimler kaydedilemedi; program açık kalıyor ve çizimleriniz "
+                                     "kaybolmadı."));
+            event->ignore();
+            return;
+        }
+    } else if (answer != QMessageBox::Discard) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::saveAnnotations()
+{
+    bool saved = true;
+    const std::initializer_list<std::pair<View *, const char *>> files = {
+        {pdfView, "./user/pdf.ini"},
+        {scribbleView, "./user/scribble.ini"},
+        {presentationView, "./user/presentation.ini"},
+    };
+    for (const auto &[view, path] : files) {
+        if (view->hasUnsavedChanges() && !view->writeAnnotations(QString::fromLatin1(path))) {
+            saved = false;
+        }
+    }
+    return saved;
+}
+
+void MainWindow::showPreviousPage()
+{
+    closeSecondaryBars();
+    currentView()->previousPage();
+}
+
+void MainWindow::showNextPage()
+{
+    closeSecondaryBars();
+    currentView()->nextPage();
+}
+
+void MainWindow::zoomInCurrentView()
+{
+    closeSecondaryBars();
+    currentView()->zoomIn();
+}
+
+void MainWindow::zoomOutCurrentView()
+{
+    closeSecondaryBars();
+    currentView()->zoomOut();
+}
+
+void MainWindow::undoCurrentView()
+{
+    closeSecondaryBars();
+    currentView()->undo();
+}
+
+void MainWindow::redoCurrentView()
+{
+    closeSecondaryBars();
+    currentView()->redo();
+}
+
+void MainWindow::selectEraser()
+{
+    closeSecondaryBars();
+    currentView()->setTool(Tool::Eraser);
+}
+
+void MainWindow::clearCurrentPage()
+{
+    closeSecondaryBars();
+    currentView()->clearAll();
+}
+
+void MainWindow::selectTool(int tool)
+{
+    closeSecondaryBars();
+    currentView()->setTool(tool);
+}
+
+void MainWindow::selectPenWidth(int width)
+{
+    closeSecondaryBars();
+    currentView()->setPenWidth(width);
+}
+
+void MainWindow::selectPenColor(const QColor &color)
+{
+    closeSecondaryBars();
+    currentView()->setPenColor(color);
+}

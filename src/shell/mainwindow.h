@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QMainWindow>
+
+QT_BEGIN_NAMESPACE
+class QStackedWidget;
+class QToolButton;
+QT_END_NAMESPACE
+
+class ColorToolBar;
+class ContentsToolBar;
+class CountDownTimer;
+class PdfView;
+class PresentationView;
+class ScribbleView;
+class ShapeToolBar;
+class ThicknessToolBar;
+class TocWidget;
+class ToolBar;
+class View;
+
+// The one full-screen window. It builds and owns the three page views, the tool bars, the table of
+// contents, the countdown, the answer display and the tool box, and sends every button's action to
+// the view in front. It keeps no document state of its own.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    View *currentView() const;
+    void closeSecondaryBars();
+
+    QStackedWidget *stackedWidget;
+    TocWidget *tocWidget;
+    CountDownTimer *countDownTimer;
+    ScribbleView *scribbleView;
+    PdfView *pdfView;
+    PresentationView *presentationView;
+    ToolBar *toolBar;
+    ColorToolBar *colorToolBar;
+    ContentsToolBar *contentsToolBar;
+    ShapeToolBar *shapeToolBar;
+    ThicknessToolBar *thicknessToolBar;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void connectActions();
+    void connectSecondaryBars();
+    void toggleSecondaryBar(QToolButton *button, QWidget *bar, bool checked);
+    // Writes every view with unsaved changes; false when one of them could not be saved.
+    bool saveAnnotations();
+
+    void showPreviousPage();
+    void showNextPage();
+    void zoomInCurrentView();
+    void zoomOutCurrentView();
+    void undoCurrentView();
+    void redoCurrentView();
+    void selectEraser();
+    void clearCurrentPage();
+    void selectTool(int tool);
+    void selectPenWidth(int width);
+    void selectPenColor(const QColor &color);
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QToolButton;
+QT_END_NAMESPACE
+
+// The main tool bar along the bottom of the window. It only lays out its buttons; the main window
+// connects them.
+class ToolBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ToolBar(QWidget *parent);
+
+    QToolButton *leftPreviousButton;
+    QToolButton *leftNextButton;
+    QToolButton *rightPreviousButton;
+    QToolButton *rightNextButton;
+    QToolButton *tocButton;
+    QToolButton *centerButton;
+    QToolButton *scribbleButton;
+    QToolButton *zoomInButton;
+    QToolButton *zoomOutButton;
+    QToolButton *goToPageButton;
+    QToolButton *undoButton;
+    QToolButton *redoButton;
+    QToolButton *eraserButton;
+    QToolButton *clearAllButton;
+    QToolButton *arrowButton;
+    QToolButton *handButton;
+    QToolButton *highlightButton;
+    QToolButton *drawButton;
+    QToolButton *lineButton;
+    QToolButton *shapeButton;
+    QToolButton *multimediaButton;
+    QToolButton *colorButton;
+    QToolButton *widthButton;
+    QToolButton *calcButton;
+    QToolButton *countDownTimerButton;
+    QToolButton *minimizeButton;
+    QToolButton *exitButton;
+};

@@ -1,0 +1,5 @@
+#include "tools/countdowntimer.h"
+
+CountDownTimer::CountDownTimer(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
+{
+}

@@ -1,0 +1,5 @@
+#include "tools/tocwidget.h"
+
+TocWidget::TocWidget(QWidget *parent) : QDialog(parent, Qt::SplashScreen)
+{
+}
