@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// One row of the benchmark table: what was measured, its value, the target and whether it was met.
+struct Figure
+{
+    QString name;
+    QString value;
+    QString target;
+    bool ok = true;
+};
+
+using BenchGroup = std::function<QList<Figure>()>;
+
+// Registers a group of figures; main() runs every group (or the ones named on the command line) and
+// prints one table. Use it at namespace scope: static const BenchRegistration reg("pages", &run);
+class BenchRegistration
+{
+public:
+    BenchRegistration(const char *name, BenchGroup group);
+};
+
+namespace Bench {
+// Builds a book folder with the sample book generator; returns false (with a message on stderr) when
+// the generator fails. extraArguments go to the generator as they are (for example "--pages", "300").
+bool makeBook(const QString &folder, const QStringList &extraArguments = {});
+
+// The password that makeBook gives its books.
+QString bookPassword();
+
+// Peak resident memory of this process in kB (VmHWM), and the current one (VmRSS).
+long peakResidentKb();
+long residentKb();
+
+// Wall-clock nanoseconds of the median of runs calls of f.
+double medianNs(int runs, const std::function<void()> &f);
+
+QString formatMs(double ns);
+} // namespace Bench
