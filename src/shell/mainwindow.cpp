@@ -66,6 +66,18 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     QTimer::singleShot(200, tocWidget, &TocWidget::show);
 }
 
+void MainWindow::showTableOfContents()
+{
+    closeSecondaryBars();
+    tocWidget->exec();
+}
+
+void MainWindow::showBookPage(int pageIndex)
+{
+    pdfView->goToPage(pageIndex);
+    stackedWidget->setCurrentWidget(pdfView);
+}
+
 View *MainWindow::currentView() const
 {
     return static_cast<View *>(stackedWidget->currentWidget());
@@ -138,6 +150,9 @@ void MainWindow::connectActions()
 
     connect(toolBar->minimizeButton, &QToolButton::clicked, this, &MainWindow::showMinimized);
     connect(toolBar->exitButton, &QToolButton::clicked, this, &MainWindow::close);
+
+    connect(toolBar->tocButton, &QToolButton::clicked, this, &MainWindow::showTableOfContents);
+    connect(tocWidget, &TocWidget::numberActivated, this, &MainWindow::showBookPage);
 }
 
 void MainWindow::connectSecondaryBars()

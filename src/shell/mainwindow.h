@@ -66,4 +66,6 @@ private:
     void selectTool(int tool);
     void selectPenWidth(int width);
     void selectPenColor(const QColor &color);
+    void showTableOfContents();
+    void showBookPage(int pageIndex);
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui_tocwidget.h"
+
 #include <QDialog>
 
-// The table of contents: big tiles from the book's Toc entries; touching one sends the book there.
-class TocWidget : public QDialog
+// The table of contents: big framed tiles from the book's "Toc" entries, twelve to a page, leafed
+// through with the arrow buttons. Touching a tile sends its page number and closes the dialog.
+class TocWidget : public QDialog, public Ui::TocWidget
 {
     Q_OBJECT
 
@@ -12,4 +15,7 @@ public:
 
 signals:
     void numberActivated(int pageNumber);
+
+private:
+    void activateNumber(int pageNumber);
 };

@@ -1,0 +1,27 @@
+#include "shell/settingsarray.h"
+
+#include <algorithm>
+
+namespace SettingsArray {
+
+QList<int> beginRead(QSettings &settings, const QString &name)
+{
+    const int size = settings.beginReadArray(name);
+    QList<int> present;
+    if (size <= 0) {
+        return present;
+    }
+    // The entries lie in the groups "1" to "size" of the array; only those that exist are visited.
+    const QStringList groups = settings.childGroups();
+    for (const QString &group : groups) {
+        bool ok = false;
+        const int number = group.toInt(&ok);
+        if (ok && number >= 1 && number <= size) {
+            present.append(number - 1);
+        }
+    }
+    std::sort(present.begin(), present.end());
+    return present;
+}
+
+} // namespace SettingsArray
