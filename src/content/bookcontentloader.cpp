@@ -1,7 +1,160 @@
 #include "content/bookcontentloader.h"
 
+#include "annotation/scene.h"
+#include "content/answerbutton.h"
+#include "content/editorcurtainitem.h"
+#include "content/editorpermanentcurtainitem.h"
+#include "content/filebutton.h"
+#include "shell/settingsarray.h"
+#include "content/zoombutton.h"
 #include "display/view.h"
+#include "shell/booksettings.h"
 
-void BookContentLoader::load(View *, const QString &)
+#include <QDir>
+#include <QList>
+#include <QStringList>
+
+namespace {
+
+struct Scales {
+    double x = 1.0;
+    double y = 1.0;
+
+    QRectF apply(const QRectF &r) const
+    {
+        return QRectF(r.x() * x, r.y() * y, r.width() * x, r.height() * y);
+    }
+};
+
+// Measuring units of the group's page image to pixels of the scene. A group without its zoom or
+// resolutions would divide by zero; as in the annotation files, a zoom of 0 stands for 1 and a
+// resolution of 0 for the screen's own.
+Scales scalesFor(const Scene *scene, const View *view, double zoom, int dpiX, int dpiY)
 {
+    if (zoom == 0.0) {
+        zoom = 1.0;
+    }
+    if (dpiX == 0) {
+        dpiX = view->screenDpiX;
+    }
+    if (dpiY == 0) {
+        dpiY = view->screenDpiY;
+    }
+    Scales scales;
+    const double zoomRatio = scene->zoomFactor / zoom;
+    if (dpiX != 0) {
+        scales.x = zoomRatio * view->screenDpiX / dpiX;
+    }
+    if (dpiY != 0) {
+        scales.y = zoomRatio * view->screenDpiY / dpiY;
+    }
+    return scales;
+}
+
+} // namespace
+
+void BookContentLoader::load(View *view, const QString &path)
+{
+    if (!view) {
+        return;
+    }
+    BookSettings settings(path);
+    const QStringList groups = settings.childGroups();
+    for (Scene *scene : qAsConst(view->scenes)) {
+        if (!scene) {
+            continue;
+        }
+        const QString group = groupName(scene->pageIndex);
+        if (!groups.contains(group, Qt::CaseSensitive)) {
+            continue;
+        }
+        settings.beginGroup(group);
+        loadGroup(scene, view, settings);
+        settings.endGroup();
+    }
+}
+
+void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings)
+{
+    const Scales scales =
+        scalesFor(scene, view, settings.value(QLatin1String(BookKey::ZoomFactor)).toDouble(),
+                  settings.value(QLatin1String(BookKey::DpiX)).toInt(),
+                  settings.value(QLatin1String(BookKey::DpiY)).toInt());
+
+    const QString questions = QLatin1String(BookKey::QuestionItem);
+    const QList<int> questionEntries = SettingsArray::beginRead(settings, questions);
+    for (const int i : questionEntries) {
+        settings.setArrayIndex(i);
+        const int index = settings.value(QLatin1String(BookKey::Index)).toInt();
+        const int area = settings.value(QLatin1String(BookKey::Area)).toInt();
+        const QRectF region = scales.apply(settings.value(QLatin1String(BookKey::Rect)).toRectF());
+        if (region.width() == 0 && region.height() == 0) {
+            continue;
+        }
+
+        auto *zoomButton = new ZoomButton(index, view);
+        scene->addItem(zoomButton);
+        zoomButton->setPos(buttonPos(area, region, 0));
+
+        QList<QGraphicsItem *> chain;
+        if (settings.contains(QLatin1String(BookKey::Answer))) {
+            chain.append(
+                new AnswerButton(index, settings.value(QLatin1String(BookKey::Answer)).toString()));
+            scene->addItem(chain.last());
+        }
+        for (int kind = 0; kind < Media::Count; ++kind) {
+            const QString key = QLatin1String(BookKey::Links[kind]);
+            if (settings.contains(key)) {
+                chain.append(new FileButton(kind, linkUrl(kind, settings.value(key).toString())));
+                scene->addItem(chain.last());
+            }
+        }
+        for (int c = 0; c < chain.size(); ++c) {
+            chain.at(c)->setPos(buttonPos(area, region, c + 1));
+        }
+    }
+    settings.endArray();
+
+    const QString curtains = QLatin1String(BookKey::CurtainItem);
+    const QList<int> curtainEntries = SettingsArray::beginRead(settings, curtains);
+    for (const int i : curtainEntries) {
+        settings.setArrayIndex(i);
+        scene->addItem(new EditorCurtainItem(
+            scales.apply(settings.value(QLatin1String(BookKey::Rect)).toRectF())));
+    }
+    settings.endArray();
+
+    const QString covers = QLatin1String(BookKey::PermanentCurtainItem);
+    const QList<int> coverEntries = SettingsArray::beginRead(settings, covers);
+    for (const int i : coverEntries) {
+        settings.setArrayIndex(i);
+        scene->addItem(new EditorPermanentCurtainItem(
+            scales.apply(settings.value(QLatin1String(BookKey::Rect)).toRectF())));
+    }
+    settings.endArray();
+}
+
+QString BookContentLoader::groupName(int pageIndex)
+{
+    return QStringLiteral("Page%1").arg(pageIndex);
+}
+
+QUrl BookContentLoader::linkUrl(int kind, const QString &value)
+{
+    if (kind == Media::Youtube || kind == Media::Url) {
+        return QUrl(value, QUrl::TolerantMode);
+    }
+    return QUrl::fromLocalFile(QDir::currentPath() + QLatin1String("/data/") + value);
+}
+
+QPointF BookContentLoader::buttonPos(int area, const QRectF &region, int chainIndex)
+{
+    const qreal step = ChainPitch * chainIndex;
+    if (area == 0) {
+        return QPointF(region.x() - ButtonSize, region.y() + 5 + step);
+    }
+    if (area == 1) {
+        return QPointF(region.x() + region.width() + ButtonSize, region.y() + 5 + step);
+    }
+    return QPointF(region.x() + 5 + step, region.y() - ButtonSize - 5);
 }

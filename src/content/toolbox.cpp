@@ -1,18 +1,46 @@
 #include "content/toolbox.h"
 
-#include <QPointer>
+#include "annotation/mediakind.h"
+#include "annotation/toolmode.h"
+#include "content/answerbox.h"
+#include "display/view.h"
+
+#include <QDesktopServices>
+#include <QIcon>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace {
+
 QPointer<Toolbox> &currentInstance()
 {
     static QPointer<Toolbox> box;
     return box;
 }
+
+QToolButton *makeToolboxButton(const QString &icon, bool checkable, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(Toolbox::ButtonSide, Toolbox::ButtonSide));
+    button->setMinimumSize(52, 52);
+    button->setAutoRaise(true);
+    button->setCheckable(checkable);
+    return button;
+}
+
 } // namespace
 
 Toolbox::Toolbox(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
     currentInstance() = this;
+    setAttribute(Qt::WA_TranslucentBackground);
+    layout = new QVBoxLayout(this);
+    // Each button gets its full 72-pixel cell: the window's height is 72 per button.
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 }
 
 Toolbox::~Toolbox() = default;
@@ -25,4 +53,124 @@ Toolbox *Toolbox::instance()
 void Toolbox::setView(View *presentationView)
 {
     view = presentationView;
+}
+
+void Toolbox::setQuestion(const QString &answer, const QVector<QUrl> &slideLinks)
+{
+    links = slideLinks;
+    clearButtons();
+
+    const auto addButton = [this](const char *icon, bool checkable) {
+        QToolButton *button = makeToolboxButton(QLatin1String(icon), checkable, this);
+        layout->addWidget(button);
+        return button;
+    };
+    // QVector::value gives an empty address for a kind that the slide's list lacks.
+    if (!links.value(Media::Url).isEmpty()) {
+        urlLinkButton = addButton(":/images/url.png", false);
+    }
+    if (!links.value(Media::Youtube).isEmpty()) {
+        youtubeLinkButton = addButton(":/images/youtube.png", false);
+    }
+    if (!links.value(Media::Video).isEmpty()) {
+        videoLinkButton = addButton(":/images/video.png", false);
+    }
+    if (!links.value(Media::Audio).isEmpty()) {
+        audioLinkButton = addButton(":/images/audio.png", false);
+    }
+    if (!links.value(Media::Image).isEmpty()) {
+        imageLinkButton = addButton(":/images/image.png", false);
+    }
+    if (!links.value(Media::File).isEmpty()) {
+        fileLinkButton = addButton(":/images/file.png", false);
+    }
+    if (!answer.isEmpty()) {
+        answerToggleButton = addButton(":/images/answer_check.png", true);
+    }
+    drawToolButton = addButton(":/images/draw.png", false);
+    eraserToolButton = addButton(":/images/eraser.png", false);
+
+    if (AnswerBox *box = AnswerBox::instance()) {
+        box->setAnswer(answer);
+        box->hide();
+    }
+    connectButtons();
+    setFixedHeight(ButtonSide * layout->count());
+}
+
+void Toolbox::syncAnswerBox()
+{
+    AnswerBox *box = AnswerBox::instance();
+    if (!answerToggleButton || !box) {
+        return;
+    }
+    box->setVisible(answerToggleButton->isChecked());
+}
+
+void Toolbox::clearButtons()
+{
+    // Deleted at once rather than later: the window's height is counted from the layout right
+    // after. No button is cleared from within its own signal; a new slide comes from the
+    // presentation view.
+    for (QToolButton **button : {&drawToolButton, &eraserToolButton, &answerToggleButton,
+                                 &fileLinkButton, &imageLinkButton, &audioLinkButton,
+                                 &videoLinkButton, &youtubeLinkButton, &urlLinkButton}) {
+        delete *button;
+        *button = nullptr;
+    }
+}
+
+void Toolbox::connectButtons()
+{
+    if (drawToolButton) {
+        connect(drawToolButton, &QToolButton::clicked, this, [this] { setTool(Tool::Draw); });
+    }
+    if (eraserToolButton) {
+        connect(eraserToolButton, &QToolButton::clicked, this, [this] { setTool(Tool::Eraser); });
+    }
+    if (answerToggleButton) {
+        connect(answerToggleButton, &QToolButton::toggled, this, [](bool checked) {
+            if (AnswerBox *box = AnswerBox::instance()) {
+                box->setVisible(checked);
+            }
+        });
+    }
+    connectLink(fileLinkButton, Media::File);
+    connectLink(imageLinkButton, Media::Image);
+    connectLink(audioLinkButton, Media::Audio);
+    connectLink(videoLinkButton, Media::Video);
+    connectLink(youtubeLinkButton, Media::Youtube);
+    connectLink(urlLinkButton, Media::Url);
+}
+
+QSize Toolbox::sizeHint() const
+{
+    return QSize(ButtonSide, ButtonSide * layout->count());
+}
+
+void Toolbox::paintEvent(QPaintEvent *event)
+{
+    // The presentation view fills the top left of the full-screen main window, so its size is also
+    // where its bottom-right corner lies on the screen.
+    if (view) {
+        move(view->width() - 100, view->height() - height());
+    }
+    QDialog::paintEvent(event);
+}
+
+void Toolbox::connectLink(QToolButton *button, int kind)
+{
+    if (!button) {
+        return;
+    }
+    // The address is looked up when the button is pressed, so it is always the current slide's.
+    connect(button, &QToolButton::clicked, this,
+            [this, kind] { QDesktopServices::openUrl(links.value(kind)); });
+}
+
+void Toolbox::setTool(int mode)
+{
+    if (view) {
+        view->setTool(mode);
+    }
 }

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <QUrl>
+#include <QVector>
 
 class View;
 
-// The question tool box: a frameless column of large buttons at the bottom right of the presentation
-// view with the slide's media, the answer toggle and the Draw and Eraser tools. One instance, made by
-// the main window, reached through instance().
+QT_BEGIN_NAMESPACE
+class QToolButton;
+class QVBoxLayout;
+QT_END_NAMESPACE
+
+// The question tool box: a frameless, transparent column of large buttons at the bottom right of
+// the presentation view, with the slide's media, the answer toggle and the Draw and Eraser tools.
+// One instance, made by the main window before any view and owned by it, reached through
+// instance(). The buttons are rebuilt for every slide; a button member is null while its button
+// does not exist.
 class Toolbox : public QDialog
 {
     Q_OBJECT
@@ -15,9 +25,38 @@ public:
     explicit Toolbox(QWidget *parent);
     ~Toolbox() override;
 
+    // The most recently constructed tool box, or null once it is gone.
     static Toolbox *instance();
     void setView(View *view);
 
+    // Rebuilds the buttons for one slide (links indexed by media kind); hides the answer display.
+    void setQuestion(const QString &answer, const QVector<QUrl> &links);
+    // Makes the answer display follow the answer toggle, when the slide has one.
+    void syncAnswerBox();
+    void clearButtons();
+    void connectButtons();
+
+    QSize sizeHint() const override;
+
+    static constexpr int ButtonSide = 72;
+
+    QPointer<View> view;
+    QVBoxLayout *layout;
+    QToolButton *drawToolButton = nullptr;
+    QToolButton *eraserToolButton = nullptr;
+    QToolButton *answerToggleButton = nullptr;
+    QToolButton *fileLinkButton = nullptr;
+    QToolButton *imageLinkButton = nullptr;
+    QToolButton *audioLinkButton = nullptr;
+    QToolButton *videoLinkButton = nullptr;
+    QToolButton *youtubeLinkButton = nullptr;
+    QToolButton *urlLinkButton = nullptr;
+    QVector<QUrl> links;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    View *view = nullptr;
+    void connectLink(QToolButton *button, int kind);
+    void setTool(int mode);
 };

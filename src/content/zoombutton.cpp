@@ -1,1 +1,27 @@
 #include "content/zoombutton.h"
+
+#include "display/view.h"
+
+#include <QPixmap>
+
+ZoomButton::ZoomButton(int questionIndex, View *view)
+    : QGraphicsPixmapItem(QPixmap(QStringLiteral(":/images/page-zoom_24.png"))),
+      questionIndex(questionIndex),
+      view(view)
+{
+    setZValue(ItemZValue);
+}
+
+int ZoomButton::type() const
+{
+    return Type;
+}
+
+void ZoomButton::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (view) {
+        emit view->questionChanged(questionIndex);
+    }
+    // Neither movable nor selectable: the base declines the press, so the items below get it too.
+    QGraphicsPixmapItem::mousePressEvent(event);
+}

@@ -1,9 +1,26 @@
 #pragma once
 
+#include "annotation/itemtypes.h"
+
 #include <QGraphicsPixmapItem>
 
+class View;
+
+// The magnifier beside a question region of a book page. A press with any button asks the book view
+// to open the question as a slide; the press then goes on to whatever lies below. Owned by its
+// page scene.
 class ZoomButton : public QGraphicsPixmapItem
 {
 public:
-    using QGraphicsPixmapItem::QGraphicsPixmapItem;
+    enum { Type = ItemType::ZoomButton };
+
+    ZoomButton(int questionIndex, View *view);
+
+    int type() const override;
+
+    int questionIndex;
+    View *view;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 };

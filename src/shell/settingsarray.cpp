@@ -16,7 +16,8 @@ QList<int> beginRead(QSettings &settings, const QString &name)
     for (const QString &group : groups) {
         bool ok = false;
         const int number = group.toInt(&ok);
-        if (ok && number >= 1 && number <= size) {
+        // Only the settings class's own spelling: setArrayIndex(0) reads "1", never "01".
+        if (ok && number >= 1 && number <= size && group == QString::number(number)) {
             present.append(number - 1);
         }
     }

@@ -1,0 +1,96 @@
+// boardbook-test: sanitized
+// The answer display: where it stands on the screen for answers of every size, how it shows them.
+
+#include "content/answerbox.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+class TestAnswerBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsAtTopRight();
+    void keptInsideScreen_data();
+    void keptInsideScreen();
+
+private:
+    std::unique_ptr<QWidget> window;
+    AnswerBox *box = nullptr;
+};
+
+void TestAnswerBox::init()
+{
+    window = std::make_unique<QWidget>();
+    box = new AnswerBox(window.get());
+}
+
+void TestAnswerBox::cleanup()
+{
+    window.reset();
+    QVERIFY(!AnswerBox::instance());
+}
+
+void TestAnswerBox::startsAtTopRight()
+{
+    QCOMPARE(AnswerBox::instance(), box);
+    QCOMPARE(box->questionIndex(), -1);
+    QVERIFY(box->isHidden());
+    QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(box->testAttribute(Qt::WA_TranslucentBackground));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(box->geometry(), QRect(screen.right() + 1 - 112, screen.top(), 72, 72));
+    const QFont font = box->findChild<QLabel *>()->font();
+    QCOMPARE(font.family(), QStringLiteral("Arial"));
+    QCOMPARE(font.pointSize(), 80);
+    QCOMPARE(font.weight(), 1);
+    QVERIFY(!font.italic());
+}
+
+void TestAnswerBox::keptInsideScreen_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("taller");
+
+    QTest::newRow("one letter") << "B" << false;
+    QTest::newRow("long answer") << "Fotosentez" << false;
+    QTest::newRow("two lines") << "A<br>B" << true;
+}
+
+void TestAnswerBox::keptInsideScreen()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, taller);
+
+    box->setAnswer(QStringLiteral("B"));
+    const int oneLine = box->height();
+    // Another question's answer, wider and taller, is on display when this one replaces it.
+    box->setAnswer(QStringLiteral("Fotosentez<br>Solunum"));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    box->setAnswer(answer);
+    QCoreApplication::processEvents();
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect shown = box->geometry();
+    QLabel *label = box->findChild<QLabel *>();
+    QCOMPARE(label->text(), QStringLiteral("<font color='red'>%1</font>").arg(answer));
+    QVERIFY(screen.contains(shown));
+    QCOMPARE(shown.right(), screen.right() - 40);
+    QCOMPARE(shown.top(), screen.top());
+    // The whole text fits: the label got at least the room it asks for.
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(label->height() >= label->sizeHint().height());
+    QCOMPARE(shown.height() > oneLine, taller);
+}
+
+QTEST_MAIN(TestAnswerBox)
+#include "tst_answerbox.moc"
