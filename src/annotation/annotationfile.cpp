@@ -1,12 +1,360 @@
 #include "annotation/annotationfile.h"
 
+#include "annotation/curtainitem.h"
+#include "annotation/fileitem.h"
+#include "annotation/itemtypes.h"
 #include "annotation/scene.h"
+#include "annotation/strokeitem.h"
+#include "shell/settingsarray.h"
 
-void AnnotationFile::read(const QString &, const QList<Scene *> &, int, int)
+#include <QBrush>
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QSet>
+#include <QSettings>
+#include <QVariant>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The names of the file, spelled once for reader and writer.
+namespace Key {
+const QLatin1String PageNumber("pageNumber");
+const QLatin1String ZoomFactor("zoomFactor");
+const QLatin1String DpiX("dpiX");
+const QLatin1String DpiY("dpiY");
+const QLatin1String DrawItem("drawItem");
+const QLatin1String LineItem("lineItem");
+const QLatin1String RectItem("rectItem");
+const QLatin1String EllipseItem("ellipseItem");
+const QLatin1String TriangleItem("triangleItem");
+const QLatin1String CurtainItem("curtainItem");
+const QLatin1String FileItem("fileItem");
+const QLatin1String Pen("pen");
+const QLatin1String Points("points");
+const QLatin1String Line("line");
+const QLatin1String Rect("rect");
+const QLatin1String Polygon("polygon");
+const QLatin1String FileType("fileType");
+const QLatin1String Url("url");
+const QLatin1String Pos("pos");
+} // namespace Key
+
+QString pageGroup(int pageIndex)
 {
+    return QStringLiteral("Page%1").arg(pageIndex);
 }
 
-bool AnnotationFile::write(const QString &, const QList<Scene *> &, int, int)
+// The kinds in the order of their arrays in a group; the reader adds them in this order too, so
+// across kinds strokes end at the bottom and media links on top.
+enum Kind { Stroke, Line, Rect, Ellipse, Triangle, Curtain, Link, KindCount };
+
+int kindOf(int type)
 {
-    return true;
+    switch (type) {
+    case ItemType::Path:
+        return Stroke;
+    case ItemType::Line:
+        return Line;
+    case ItemType::Rect:
+        return Rect;
+    case ItemType::Ellipse:
+        return Ellipse;
+    case ItemType::Polygon:
+        return Triangle;
+    case ItemType::Curtain:
+        return Curtain;
+    case ItemType::FileLink:
+        return Link;
+    default:
+        return -1;
+    }
+}
+
+// ---- writing
+
+void writePen(QSettings &settings, const QAbstractGraphicsShapeItem *item)
+{
+    settings.setValue(Key::Pen, item->pen());
+}
+
+// A shape dragged with Arrow keeps its geometry and carries the drag in its position; writing the
+// geometry moved by that position stores it where it stands, in the same keys, so the reader (which
+// puts every shape at (0, 0)) brings it back where the teacher left it.
+void writeStroke(QSettings &settings, QGraphicsItem *item)
+{
+    auto *stroke = static_cast<QGraphicsPathItem *>(item);
+    const QPainterPath path = stroke->path();
+    const QPointF offset = stroke->pos();
+    QVariantList points;
+    points.reserve(path.elementCount());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        points.append(QPointF(element.x, element.y) + offset);
+    }
+    writePen(settings, stroke);
+    settings.setValue(Key::Points, points);
+}
+
+void writeLine(QSettings &settings, QGraphicsItem *item)
+{
+    auto *line = static_cast<QGraphicsLineItem *>(item);
+    settings.setValue(Key::Pen, line->pen());
+    settings.setValue(Key::Line, line->line().translated(line->pos()));
+}
+
+void writeRect(QSettings &settings, QGraphicsItem *item)
+{
+    auto *rect = static_cast<QGraphicsRectItem *>(item);
+    writePen(settings, rect);
+    settings.setValue(Key::Rect, rect->rect().translated(rect->pos()));
+}
+
+void writeEllipse(QSettings &settings, QGraphicsItem *item)
+{
+    auto *ellipse = static_cast<QGraphicsEllipseItem *>(item);
+    writePen(settings, ellipse);
+    settings.setValue(Key::Rect, ellipse->rect().translated(ellipse->pos()));
+}
+
+void writeTriangle(QSettings &settings, QGraphicsItem *item)
+{
+    auto *triangle = static_cast<QGraphicsPolygonItem *>(item);
+    writePen(settings, triangle);
+    settings.setValue(Key::Polygon, triangle->polygon().translated(triangle->pos()));
+}
+
+void writeCurtain(QSettings &settings, QGraphicsItem *item)
+{
+    auto *curtain = static_cast<CurtainItem *>(item);
+    settings.setValue(Key::Rect, curtain->rect().translated(curtain->pos()));
+}
+
+void writeLink(QSettings &settings, QGraphicsItem *item)
+{
+    auto *link = static_cast<FileItem *>(item);
+    settings.setValue(Key::FileType, link->fileType);
+    settings.setValue(Key::Url, link->url);
+    settings.setValue(Key::Pos, link->pos());
+}
+
+struct ArrayFormat
+{
+    QLatin1String name;
+    void (*write)(QSettings &, QGraphicsItem *);
+};
+
+const ArrayFormat arrays[KindCount] = {
+    {Key::DrawItem, writeStroke},       {Key::LineItem, writeLine},
+    {Key::RectItem, writeRect},         {Key::EllipseItem, writeEllipse},
+    {Key::TriangleItem, writeTriangle}, {Key::CurtainItem, writeCurtain},
+    {Key::FileItem, writeLink},
+};
+
+void writePage(QSettings &settings, const Scene *scene, int dpiX, int dpiY)
+{
+    // Topmost first: an entry's index is its place in the page's descending stacking order.
+    QList<QGraphicsItem *> lists[KindCount];
+    bool any = false;
+    const QList<QGraphicsItem *> all = scene->items(Qt::DescendingOrder);
+    for (QGraphicsItem *item : all) {
+        const int kind = item->parentItem() ? -1 : kindOf(item->type());
+        if (kind >= 0) {
+            lists[kind].append(item);
+            any = true;
+        }
+    }
+
+    const QString group = pageGroup(scene->pageIndex);
+    settings.beginGroup(group);
+    settings.remove(QString());
+    settings.endGroup();
+    if (!any) {
+        return;
+    }
+
+    settings.beginGroup(group);
+    settings.setValue(Key::PageNumber, scene->pageIndex);
+    settings.setValue(Key::ZoomFactor, scene->zoomFactor);
+    settings.setValue(Key::DpiX, dpiX);
+    settings.setValue(Key::DpiY, dpiY);
+    for (int kind = 0; kind < KindCount; ++kind) {
+        if (lists[kind].isEmpty()) {
+            continue;
+        }
+        settings.beginWriteArray(arrays[kind].name);
+        for (int i = 0; i < lists[kind].size(); ++i) {
+            settings.setArrayIndex(i);
+            arrays[kind].write(settings, lists[kind].at(i));
+        }
+        settings.endArray();
+    }
+    settings.endGroup();
+}
+
+// ---- reading
+
+struct Scale
+{
+    double x = 1.0;
+    double y = 1.0;
+
+    QPointF point(const QPointF &p) const { return QPointF(p.x() * x, p.y() * y); }
+    QRectF rect(const QRectF &r) const
+    {
+        return QRectF(r.x() * x, r.y() * y, r.width() * x, r.height() * y);
+    }
+    QLineF line(const QLineF &l) const { return QLineF(point(l.p1()), point(l.p2())); }
+};
+
+Scale scaleOf(const QSettings &settings, double sceneZoom, int dpiX, int dpiY)
+{
+    double zoom = settings.value(Key::ZoomFactor).toDouble();
+    if (zoom == 0.0) {
+        zoom = 1.0;
+    }
+    const int storedDpiX = settings.value(Key::DpiX).toInt();
+    const int storedDpiY = settings.value(Key::DpiY).toInt();
+    Scale scale;
+    scale.x = sceneZoom / zoom * (storedDpiX == 0 ? 1.0 : double(dpiX) / storedDpiX);
+    scale.y = sceneZoom / zoom * (storedDpiY == 0 ? 1.0 : double(dpiY) / storedDpiY);
+    return scale;
+}
+
+QPen penOf(const QSettings &settings)
+{
+    const QVariant value = settings.value(Key::Pen);
+    return value.userType() == QMetaType::QPen ? value.value<QPen>() : QPen();
+}
+
+// Visits the entries of one array. The writer stores the topmost item first and each added item
+// stacks above the ones before, so the entries are added from the last to the first: an item
+// written above another comes back above it. Only entries that the file holds are visited, however
+// large a size it claims.
+void readArray(QSettings &settings, const QString &name, const std::function<void()> &readEntry)
+{
+    const QList<int> indexes = SettingsArray::beginRead(settings, name);
+    for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
+        settings.setArrayIndex(*it);
+        readEntry();
+    }
+    settings.endArray();
+}
+
+void readPage(QSettings &settings, Scene *scene, int dpiX, int dpiY)
+{
+    const Scale scale = scaleOf(settings, scene->zoomFactor, dpiX, dpiY);
+
+    readArray(settings, Key::DrawItem, [&] {
+        const QPen pen = penOf(settings);
+        const QVariantList points = settings.value(Key::Points).toList();
+        if (points.isEmpty()) {
+            return;
+        }
+        QPainterPath path(scale.point(points.first().toPointF()));
+        path.reserve(points.size());
+        for (int i = 1; i < points.size(); ++i) {
+            path.lineTo(scale.point(points.at(i).toPointF()));
+        }
+        auto *stroke = new StrokeItem(path);
+        stroke->setPen(pen);
+        stroke->setZValue(ItemZValue);
+        scene->addItem(stroke);
+    });
+    readArray(settings, Key::LineItem, [&] {
+        const QPen pen = penOf(settings);
+        scene->addLine(scale.line(settings.value(Key::Line).toLineF()), pen)->setZValue(ItemZValue);
+    });
+    readArray(settings, Key::RectItem, [&] {
+        const QPen pen = penOf(settings);
+        scene->addRect(scale.rect(settings.value(Key::Rect).toRectF()), pen, QBrush())
+            ->setZValue(ItemZValue);
+    });
+    readArray(settings, Key::EllipseItem, [&] {
+        const QPen pen = penOf(settings);
+        scene->addEllipse(scale.rect(settings.value(Key::Rect).toRectF()), pen, QBrush())
+            ->setZValue(ItemZValue);
+    });
+    readArray(settings, Key::TriangleItem, [&] {
+        const QPen pen = penOf(settings);
+        // A triangle has three points. A Triangle click without a drag stores an empty polygon, and
+        // a hand-edited file may hold fewer: such an entry comes back with the points it has.
+        const QPolygonF stored = settings.value(Key::Polygon).value<QPolygonF>();
+        QPolygonF polygon;
+        for (int i = 0; i < std::min(3, int(stored.size())); ++i) {
+            polygon.append(scale.point(stored.at(i)));
+        }
+        scene->addPolygon(polygon, pen, QBrush())->setZValue(ItemZValue);
+    });
+    readArray(settings, Key::CurtainItem, [&] {
+        scene->addItem(new CurtainItem(scale.rect(settings.value(Key::Rect).toRectF())));
+    });
+    readArray(settings, Key::FileItem, [&] {
+        auto *link =
+            new FileItem(settings.value(Key::FileType).toInt(), settings.value(Key::Url).toUrl());
+        link->setPos(scale.point(settings.value(Key::Pos).toPointF()));
+        scene->addItem(link);
+    });
+}
+
+} // namespace
+
+void AnnotationFile::read(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    const QStringList groups = settings.childGroups();
+    const QSet<QString> stored(groups.cbegin(), groups.cend());
+    for (Scene *scene : scenes) {
+        if (!scene) {
+            continue;
+        }
+        const QString group = pageGroup(scene->pageIndex);
+        if (!stored.contains(group)) {
+            continue;
+        }
+        settings.beginGroup(group);
+        readPage(settings, scene, dpiX, dpiY);
+        settings.endGroup();
+    }
+}
+
+bool AnnotationFile::write(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    // The file is replaced by a finished temporary file, never rewritten in place, so a failure or
+    // a power cut during the save leaves the previous file whole. This is the default; it must stay
+    // on.
+    settings.setAtomicSyncRequired(true);
+
+    // A damaged line gives FormatError when its group is parsed, and once the status is not NoError
+    // it never changes again: a write failing after it would go unseen, and a write succeeding
+    // after it must not count as failed. So every group is parsed now, before anything is written,
+    // and a damaged file is rewritten only when it can be written at all.
+    settings.childGroups();
+    const bool damaged = settings.status() == QSettings::FormatError;
+    if (settings.status() == QSettings::AccessError || !settings.isWritable()) {
+        return false;
+    }
+
+    for (const Scene *scene : scenes) {
+        if (scene && scene->hasUnsavedChanges()) {
+            writePage(settings, scene, dpiX, dpiY);
+        }
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError
+           || (damaged && settings.status() == QSettings::FormatError);
 }

@@ -225,7 +225,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
 
     // Cancel returns to the lesson: closing must never throw drawings away unasked.
-    QMessageBox question(QMessageBox::Warning, QString(), tr("Yapılan değişiklikler kaydedilsin mi?"),
+    QMessageBox question(QMessageBox::Warning, QString(),
+                         tr("Yapılan değişiklikler kaydedilsin mi?"),
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     question.button(QMessageBox::Save)->setText(tr("Kaydet"));
     question.button(QMessageBox::Discard)->setText(tr("Kaydetme"));
@@ -234,9 +235,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
     if (answer == QMessageBox::Save) {
         if (!saveAnnotations()) {
-            QMessageBox::critical(this, QString(),
-                                  tr("Çizimler kaydedilemedi; program açık kalıyor ve çizimleriniz "
-                                     "kaybolmadı."));
+            // Closing now would lose the lesson: the window stays open, every drawing on its page.
+            QMessageBox failure(QMessageBox::Critical, QString(),
+                                tr("Çizimler kaydedilemedi; program açık kalıyor ve çizimleriniz "
+                                   "kaybolmadı."),
+                                QMessageBox::Ok, this);
+            failure.button(QMessageBox::Ok)->setText(tr("Tamam"));
+            failure.exec();
             event->ignore();
             return;
         }

@@ -1,0 +1,238 @@
+// Annotation files of a heavily used book: 300 pages, 100 of them drawn on (40 strokes of 300
+// points, 10 shapes, 2 curtains and 2 media links each). Measures writing every changed page,
+// reading the file at start and the file's size, each beside the time that QSettings alone takes
+// for the same values.
+
+#include "benchtable.h"
+
+#include "annotation/addcommand.h"
+#include "annotation/annotationfile.h"
+#include "annotation/curtainitem.h"
+#include "annotation/fileitem.h"
+#include "annotation/itemtypes.h"
+#include "annotation/scene.h"
+#include "annotation/strokeitem.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
+#include <QPainterPath>
+#include <QPen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int PageCount = 300;
+constexpr int DrawnPageStep = 3;
+constexpr int StrokesPerPage = 40;
+constexpr int PointsPerStroke = 300;
+constexpr int Dpi = 96;
+constexpr double TargetNs = 1e9;
+
+void add(Scene *scene, QGraphicsItem *item)
+{
+    item->setZValue(ItemZValue);
+    scene->undoStack->push(new AddCommand(item, scene));
+}
+
+// One drawn page: strokes wander over the page as a hand would, the shapes and links lie apart.
+void drawPage(Scene *scene, int page)
+{
+    QPen pen(QColor::fromHsv((page * 37) % 360, 200, 200));
+    pen.setWidth(5);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    for (int s = 0; s < StrokesPerPage; ++s) {
+        const double baseY = 20.0 + s * 25.3;
+        QPainterPath path(QPointF(30.25, baseY));
+        for (int i = 1; i < PointsPerStroke; ++i) {
+            path.lineTo(30.25 + i * 2.37, baseY + 8.0 * std::sin(i * 0.21 + s));
+        }
+        auto *stroke = new StrokeItem(path);
+        stroke->setPen(pen);
+        add(scene, stroke);
+    }
+    for (int k = 0; k < 10; ++k) {
+        const QRectF box(50.5 + k * 60.0, 900.0 + k * 3.5, 45.25, 30.75);
+        QGraphicsItem *shape = nullptr;
+        switch (k % 4) {
+        case 0:
+            shape = new QGraphicsLineItem(QLineF(box.topLeft(), box.bottomRight()));
+            static_cast<QGraphicsLineItem *>(shape)->setPen(pen);
+            break;
+        case 1:
+            shape = new QGraphicsRectItem(box);
+            static_cast<QGraphicsRectItem *>(shape)->setPen(pen);
+            break;
+        case 2:
+            shape = new QGraphicsEllipseItem(box);
+            static_cast<QGraphicsEllipseItem *>(shape)->setPen(pen);
+            break;
+        default:
+            shape = new QGraphicsPolygonItem(QPolygonF(
+                {box.bottomLeft(), QPointF(box.center().x(), box.top()), box.bottomRight()}));
+            static_cast<QGraphicsPolygonItem *>(shape)->setPen(pen);
+            break;
+        }
+        add(scene, shape);
+    }
+    add(scene, new CurtainItem(QRectF(100.5, 200.25, 300.0, 150.0)));
+    add(scene, new CurtainItem(QRectF(420.5, 600.25, 250.0, 90.0)));
+    add(scene, new FileItem(Media::Image,
+                            QUrl::fromLocalFile(QStringLiteral("/books/lesson/user/map.png"))));
+    add(scene, new FileItem(Media::Url, QUrl(QStringLiteral("https://example.org/lesson/12"))));
+}
+
+struct Book
+{
+    std::unique_ptr<QObject> owner = std::make_unique<QObject>();
+    QList<Scene *> scenes;
+};
+
+std::unique_ptr<Book> makeBook(bool drawn)
+{
+    auto book = std::make_unique<Book>();
+    for (int page = 0; page < PageCount; ++page) {
+        auto *scene = new Scene(page, book->owner.get());
+        scene->zoomFactor = 1.25;
+        if (drawn && page % DrawnPageStep == 0) {
+            drawPage(scene, page);
+        }
+        book->scenes << scene;
+    }
+    return book;
+}
+
+// Median of runs timings of measured(); prepare() runs before each, untimed.
+double medianOf(int runs, const std::function<void()> &prepare,
+                const std::function<void()> &measured)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        timer.start();
+        measured();
+        times.push_back(double(timer.nsecsElapsed()));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+Figure timeFigure(const QString &name, double ns, bool hasTarget)
+{
+    Figure figure{name, Bench::formatMs(ns),
+                  hasTarget ? QStringLiteral("<= 1000 ms") : QStringLiteral("-"),
+                  !hasTarget || ns <= TargetNs};
+    return figure;
+}
+
+// Every key of the file with its value as the annotation reader would take it, for QSettings alone.
+struct Entry
+{
+    QString key;
+    QVariant value;
+};
+
+QList<Figure> run()
+{
+    QList<Figure> figures;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pdf.ini"));
+    const std::unique_ptr<Book> drawn = makeBook(true);
+    constexpr int Runs = 3;
+
+    const double writeFresh = medianOf(
+        Runs, [&] { QFile::remove(path); },
+        [&] { AnnotationFile::write(path, drawn->scenes, Dpi, Dpi); });
+    figures << timeFigure(QStringLiteral("annotations: write 100 changed pages, new file"),
+                          writeFresh, true);
+
+    // The usual close after the second lesson: every page's group is already in the file.
+    const double writeOver = medianOf(
+        Runs, [] {}, [&] { AnnotationFile::write(path, drawn->scenes, Dpi, Dpi); });
+    figures << timeFigure(
+        QStringLiteral("annotations: write 100 changed pages over the saved file"), writeOver,
+        true);
+
+    const qint64 size = QFileInfo(path).size();
+    figures << Figure{QStringLiteral("annotations: file size"),
+                      QStringLiteral("%1 MB").arg(size / 1e6, 0, 'f', 2), QStringLiteral("-"),
+                      true};
+
+    // The same keys and values straight into QSettings, to see how much of the writing is ours.
+    QList<Entry> entries;
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        const QStringList keys = settings.allKeys();
+        for (const QString &key : keys) {
+            entries.append({key, settings.value(key)});
+        }
+    }
+    const double settingsWrite = medianOf(
+        Runs, [&] { QFile::remove(path); },
+        [&] {
+            QSettings settings(path, QSettings::IniFormat);
+            for (const Entry &entry : qAsConst(entries)) {
+                settings.setValue(entry.key, entry.value);
+            }
+            settings.sync();
+        });
+    figures << timeFigure(QStringLiteral("  QSettings alone: set the same values, new file"),
+                          settingsWrite, false);
+    const double settingsWriteOver = medianOf(
+        Runs, [] {},
+        [&] {
+            QSettings settings(path, QSettings::IniFormat);
+            for (const Entry &entry : qAsConst(entries)) {
+                settings.setValue(entry.key, entry.value);
+            }
+            settings.sync();
+        });
+    figures << timeFigure(
+        QStringLiteral("  QSettings alone: set the same values over the saved file"),
+        settingsWriteOver, false);
+
+    std::unique_ptr<Book> empty;
+    const double read = medianOf(
+        Runs, [&] { empty = makeBook(false); },
+        [&] { AnnotationFile::read(path, empty->scenes, Dpi, Dpi); });
+    int itemCount = 0;
+    for (const Scene *scene : qAsConst(empty->scenes)) {
+        itemCount += scene->items().size();
+    }
+    empty.reset();
+    figures << timeFigure(
+        QStringLiteral("annotations: read the file into 300 pages (%1 items)").arg(itemCount), read,
+        true);
+
+    const double settingsRead = medianOf(
+        Runs, [] {},
+        [&] {
+            QSettings settings(path, QSettings::IniFormat);
+            const QStringList keys = settings.allKeys();
+            int valid = 0;
+            for (const QString &key : keys) {
+                valid += settings.value(key).isValid() ? 1 : 0;
+            }
+            Q_UNUSED(valid)
+        });
+    figures << timeFigure(QStringLiteral("  QSettings alone: parse the file, read every value"),
+                          settingsRead, false);
+    return figures;
+}
+
+const BenchRegistration registration("annotations", &run);
+
+} // namespace
