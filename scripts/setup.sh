@@ -1,0 +1,45 @@
+#!/bin/bash
+# Installs the Debian 12 packages that the build, the sample book and the tests need (only those that
+# are missing), then configures build/ and builds everything. Quick on a built tree.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+    build-essential cmake pkg-config        # compiler, CMake and CTest
+    qtbase5-dev qtbase5-dev-tools           # Qt 5 Core, Gui, Widgets, Test; moc, uic, rcc
+    libpoppler-qt5-dev                      # PDF rendering
+    qpdf                                    # encrypts the sample book's PDF
+    ffmpeg                                  # the sample book's sound and video
+    fonts-dejavu-core                       # the fonts of the sample book and the user interface
+    xvfb xauth                              # a virtual screen for the real-window tests
+    xdotool imagemagick                     # clicks and screenshots in the real-window tests
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]; then
+        missing+=("$package")
+    fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "setup: not root and sudo is missing; install as root: apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
+fi
+
+build="$root/build"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -j "$(nproc)"

@@ -1,0 +1,299 @@
+// screencheck reads screenshots of the running program and checks what a person would see:
+//     screencheck splash SHOT X Y IMAGE    the splash window at (X, Y) shows IMAGE
+//     screencheck layout SHOT              the main tool bar along the bottom, the page fitted and
+//                                          centred; prints the findings as shell assignments
+//     screencheck turned BEFORE AFTER LEFT TOP RIGHT BOTTOM
+//                                          another page, white paper, stands in the same place
+// Each failed check prints one line "FAIL: <check>: <what was seen>" and makes the exit code 1.
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool failed = false;
+
+void fail(const char *check, const QString &seen)
+{
+    std::printf("FAIL: %s: %s\n", check, qPrintable(seen));
+    failed = true;
+}
+
+int difference(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+        + std::abs(qBlue(a) - qBlue(b));
+}
+
+bool load(const QString &path, QImage *image)
+{
+    *image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    if (image->isNull()) {
+        fail("screenshot", QStringLiteral("cannot read %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+QRgb rowMode(const QImage &image, int y)
+{
+    QHash<QRgb, int> counts;
+    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    QRgb best = line[0];
+    int bestCount = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const int n = ++counts[line[x] & 0xffffff];
+        if (n > bestCount) {
+            bestCount = n;
+            best = line[x] & 0xffffff;
+        }
+    }
+    return best;
+}
+
+QString hex(QRgb c)
+{
+    return QStringLiteral("#%1").arg(c & 0xffffff, 6, 16, QLatin1Char('0'));
+}
+
+int splash(const QStringList &args)
+{
+    QImage shot;
+    QImage expected;
+    if (!load(args.at(0), &shot) || !load(args.at(3), &expected)) {
+        return 1;
+    }
+    const int left = args.at(1).toInt();
+    const int top = args.at(2).toInt();
+    qint64 total = 0;
+    int count = 0;
+    for (int y = 0; y < expected.height(); y += 4) {
+        for (int x = 0; x < expected.width(); x += 4) {
+            if (shot.valid(left + x, top + y)) {
+                total += difference(shot.pixel(left + x, top + y), expected.pixel(x, y));
+                ++count;
+            }
+        }
+    }
+    const double mean = count ? double(total) / count : 999;
+    if (mean > 12) {
+        fail("splash shows the book's splash image",
+             QStringLiteral("mean colour difference %1 per pixel").arg(mean, 0, 'f', 1));
+    }
+    return failed ? 1 : 0;
+}
+
+struct Span {
+    int left;
+    int right;
+};
+
+int layout(const QStringList &args)
+{
+    QImage shot;
+    if (!load(args.at(0), &shot)) {
+        return 1;
+    }
+    const int width = shot.width();
+    const int height = shot.height();
+
+    // Nothing of the empty (black) screen shows at the corners.
+    const QList<QPoint> corners
+        = {{2, 2}, {width - 3, 2}, {2, height - 3}, {width - 3, height - 3}};
+    for (const QPoint &corner : corners) {
+        if ((shot.pixel(corner) & 0xffffff) == 0) {
+            fail("window fills the screen",
+                 QStringLiteral("the bare screen shows at (%1, %2)")
+                     .arg(corner.x())
+                     .arg(corner.y()));
+        }
+    }
+
+    // The tool bar: rows from the bottom up whose most common colour is the bar's own.
+    const QRgb bar = rowMode(shot, height - 1);
+    int barTop = height - 1;
+    while (barTop > 0 && rowMode(shot, barTop - 1) == bar) {
+        --barTop;
+    }
+    const int barHeight = height - barTop;
+    if (barHeight < 52 || barHeight > 110) {
+        fail("main tool bar along the bottom",
+             QStringLiteral("a band of colour %1 of %2 rows at the bottom, expected 52 to 110")
+                 .arg(hex(bar))
+                 .arg(barHeight));
+        return 1;
+    }
+
+    // Its buttons: runs of columns with icon pixels, an icon's parts joined.
+    QList<Span> icons;
+    for (int x = 0; x < width; ++x) {
+        bool ink = false;
+        for (int y = barTop; y < height && !ink; ++y) {
+            ink = difference(shot.pixel(x, y), bar) > 60;
+        }
+        if (!ink) {
+            continue;
+        }
+        if (!icons.isEmpty() && x - icons.last().left <= 56 && x - icons.last().right <= 12) {
+            icons.last().right = x;
+        } else {
+            icons.append({x, x});
+        }
+    }
+    if (icons.size() != 27) {
+        fail("main tool bar has its 27 buttons",
+             QStringLiteral("%1 icons found in the bottom band").arg(icons.size()));
+        return 1;
+    }
+    // Two page buttons at each end, the other 23 centred between two stretches.
+    const int pitch = icons.at(3).left - icons.at(2).left;
+    const int leftGap = icons.at(2).left - icons.at(1).right;
+    const int rightGap = icons.at(25).left - icons.at(24).right;
+    const double middle = (icons.at(2).left + icons.at(24).right) / 2.0;
+    if (icons.first().left > pitch || icons.last().right < width - 1 - pitch) {
+        fail("page buttons at both ends of the tool bar",
+             QStringLiteral("first icon at x %1, last ends at x %2")
+                 .arg(icons.first().left)
+                 .arg(icons.last().right));
+    }
+    if (leftGap <= pitch - 52 + 8 || rightGap <= pitch - 52 + 8) {
+        fail("stretches beside the middle group of the tool bar",
+             QStringLiteral("gaps of %1 and %2 pixels").arg(leftGap).arg(rightGap));
+    }
+    if (qAbs(middle - (width - 1) / 2.0) > 12) {
+        fail("middle group of the tool bar centred",
+             QStringLiteral("its centre at x %1").arg(middle));
+    }
+
+    // The page: the side background is the colour at the top-left corner of the view; the page
+    // is the block of other colours in the middle, as tall as the view.
+    const int viewBottom = barTop - 1;
+    const QRgb side = shot.pixel(2, 2) & 0xffffff;
+    const int probe = viewBottom / 2;
+    int left = 0;
+    while (left < width && difference(shot.pixel(left, probe), side) <= 30) {
+        ++left;
+    }
+    int right = width - 1;
+    while (right > left && difference(shot.pixel(right, probe), side) <= 30) {
+        --right;
+    }
+    if (left >= right) {
+        fail("first page shown",
+             QStringLiteral("row %1 is all background %2").arg(probe).arg(hex(side)));
+        return 1;
+    }
+    const int column = left + 3;
+    int top = 0;
+    while (top < viewBottom && difference(shot.pixel(column, top), side) <= 30) {
+        ++top;
+    }
+    int bottom = viewBottom;
+    while (bottom > top && difference(shot.pixel(column, bottom), side) <= 30) {
+        --bottom;
+    }
+    const int pageWidth = right - left + 1;
+    const int pageHeight = bottom - top + 1;
+    // The view ends a layout spacing above the bar; the page fills it to a few pixels.
+    if (top > 1 || viewBottom - bottom > 10) {
+        fail("first page fills the screen height",
+             QStringLiteral("page rows %1 to %2, the view ends at row %3")
+                 .arg(top)
+                 .arg(bottom)
+                 .arg(viewBottom));
+    }
+    const double ratio = double(pageWidth) / pageHeight;
+    if (qAbs(ratio - 595.28 / 841.89) > 0.01) {
+        fail("first page keeps the A4 shape",
+             QStringLiteral("%1 x %2 pixels").arg(pageWidth).arg(pageHeight));
+    }
+    if (qAbs((left + right) / 2.0 - (width - 1) / 2.0) > 2) {
+        fail("first page centred",
+             QStringLiteral("columns %1 to %2 of %3").arg(left).arg(right).arg(width));
+    }
+    if (left < 20 || right > width - 20) {
+        fail("view background at the sides of the page",
+             QStringLiteral("page columns %1 to %2").arg(left).arg(right));
+    }
+
+    const auto centre = [&](int i) {
+        return (icons.at(i).left + icons.at(i).right) / 2;
+    };
+    const int buttonY = barTop + barHeight / 2;
+    std::printf("BAR_TOP=%d\nPAGE_LEFT=%d\nPAGE_TOP=%d\nPAGE_RIGHT=%d\nPAGE_BOTTOM=%d\n", barTop,
+                left, top, right, bottom);
+    std::printf("NEXT_X=%d\nNEXT_Y=%d\nEXIT_X=%d\nEXIT_Y=%d\n", centre(1), buttonY, centre(24),
+                buttonY);
+    return failed ? 1 : 0;
+}
+
+int turned(const QStringList &args)
+{
+    QImage before;
+    QImage after;
+    if (!load(args.at(0), &before) || !load(args.at(1), &after)) {
+        return 1;
+    }
+    const QRect page(QPoint(args.at(2).toInt(), args.at(3).toInt()),
+                     QPoint(args.at(4).toInt(), args.at(5).toInt()));
+    int changed = 0;
+    int white = 0;
+    int total = 0;
+    for (int y = page.top(); y <= page.bottom(); y += 2) {
+        for (int x = page.left(); x <= page.right(); x += 2) {
+            const QRgb b = before.pixel(x, y);
+            const QRgb a = after.pixel(x, y);
+            changed += difference(a, b) > 30 ? 1 : 0;
+            white += qRed(a) >= 235 && qGreen(a) >= 235 && qBlue(a) >= 235 ? 1 : 0;
+            ++total;
+        }
+    }
+    if (changed < total / 5) {
+        fail("next-page button shows the second page",
+             QStringLiteral("only %1% of the page area changed").arg(100 * changed / total));
+    }
+    if (white < total / 2) {
+        fail("second page is white paper",
+             QStringLiteral("%1% of the page area is white").arg(100 * white / total));
+    }
+    // Beside the page nothing moved: the second page stands where the first stood.
+    int outside = 0;
+    for (int y = 0; y < page.bottom(); y += 3) {
+        for (int x = 0; x < before.width(); x += 3) {
+            if (!page.adjusted(-2, -2, 2, 2).contains(x, y)
+                && difference(before.pixel(x, y), after.pixel(x, y)) > 30) {
+                ++outside;
+            }
+        }
+    }
+    if (outside > 0) {
+        fail("second page in the place of the first",
+             QStringLiteral("%1 sampled pixels beside the page changed").arg(outside));
+    }
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString command = args.value(0);
+    if (command == QLatin1String("splash") && args.size() == 5) {
+        return splash(args.mid(1));
+    }
+    if (command == QLatin1String("layout") && args.size() == 2) {
+        return layout(args.mid(1));
+    }
+    if (command == QLatin1String("turned") && args.size() == 7) {
+        return turned(args.mid(1));
+    }
+    std::fprintf(stderr, "usage: screencheck splash|layout|turned ...\n");
+    return 2;
+}
