@@ -33,9 +33,12 @@ PdfDocument::~PdfDocument() = default;
 
 bool PdfDocument::load(const QString &path, const QByteArray &password)
 {
-    std::unique_ptr<Poppler::Document> loaded(Poppler::Document::load(path, password, QByteArray()));
+    std::unique_ptr<Poppler::Document> loaded(
+        Poppler::Document::load(path, password, QByteArray()));
     // A locked document crashes on numPages() or page(): refuse it before anything else touches it.
+    // A failed load leaves no document at all, not an earlier one the caller did not ask for.
     if (!loaded || loaded->isLocked()) {
+        document.reset();
         return false;
     }
     loaded->setRenderHint(Poppler::Document::Antialiasing, true);

@@ -1,0 +1,215 @@
+// Opening the book at start-up: every failure leaves exactly its one documented debug line and no
+// document, and no message of any category ever carries the document password.
+
+#include "../display/pdffixture.h"
+
+#include "display/pdfdocument.h"
+#include "shell/openbookdocument.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+struct Message
+{
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+
+QList<Message> &captured()
+{
+    static QList<Message> messages;
+    return messages;
+}
+
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    captured().append({type, QString::fromLatin1(context.category ? context.category : ""), text});
+}
+
+} // namespace
+
+class TestOpenBookDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void failures_data();
+    void failures();
+    void opensTurkishNamedBook();
+
+private:
+    // The debug lines of the default category: the program's only documented log.
+    static QStringList documentedLines();
+    static void checkNoSecretIn(const QList<QByteArray> &secrets);
+    void makeBook(const QString &folder, const QByteArray &ini, const QString &pdfName);
+
+    QTemporaryDir dir;
+    QString lockedPdf;
+    QString originalDir;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+void TestOpenBookDocument::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    lockedPdf = dir.filePath(QStringLiteral("locked.pdf"));
+    QVERIFY(PdfFixture::writePdf(plain, 2));
+    QVERIFY(PdfFixture::encrypt(plain, lockedPdf));
+    originalDir = QDir::currentPath();
+    // Even the quiet diagnostics must never carry the password.
+    QLoggingCategory::setFilterRules(QStringLiteral("boardbook.*=true"));
+}
+
+void TestOpenBookDocument::init()
+{
+    captured().clear();
+    previousHandler = qInstallMessageHandler(capture);
+}
+
+void TestOpenBookDocument::cleanup()
+{
+    qInstallMessageHandler(previousHandler);
+    QDir::setCurrent(originalDir);
+}
+
+QStringList TestOpenBookDocument::documentedLines()
+{
+    QStringList lines;
+    for (const Message &message : captured()) {
+        if (message.type == QtDebugMsg && message.category == QLatin1String("default")) {
+            lines << message.text;
+        }
+    }
+    return lines;
+}
+
+void TestOpenBookDocument::checkNoSecretIn(const QList<QByteArray> &secrets)
+{
+    for (const Message &message : captured()) {
+        for (const QByteArray &secret : secrets) {
+            // Never print the secret itself, only which message carried it.
+            QVERIFY2(
+                !message.text.contains(QString::fromLatin1(secret), Qt::CaseInsensitive),
+                qPrintable(
+                    QStringLiteral("a %1 message carries the password").arg(message.category)));
+        }
+    }
+}
+
+void TestOpenBookDocument::makeBook(const QString &folder, const QByteArray &ini,
+                                    const QString &pdfName)
+{
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/data")));
+    if (!ini.isNull()) {
+        QFile file(folder + QStringLiteral("/data/data.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    if (pdfName == QLatin1String("junk.pdf")) {
+        QFile junk(folder + QStringLiteral("/data/junk.pdf"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a PDF at all\n");
+    } else if (!pdfName.isEmpty()) {
+        QVERIFY(QFile::copy(lockedPdf, folder + QStringLiteral("/data/") + pdfName));
+    }
+}
+
+void TestOpenBookDocument::failures_data()
+{
+    QTest::addColumn<bool>("dataFolder");
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("pdfFile");
+    QTest::addColumn<QString>("expected");
+    // The book is then opened as having no password, and the log says so.
+    QTest::addColumn<bool>("passwordRefused");
+
+    const QByteArray password = PdfFixture::ownerPassword();
+    const QByteArray book = "[Info]\npdfName=book.pdf\n";
+    const QString readError = QStringLiteral("Pdf file read error: ");
+    const QString loadError = QStringLiteral("Document load error");
+
+    QTest::newRow("started outside a book folder")
+        << false << QByteArray() << QString()
+        << readError + QStringLiteral("No such file or directory") << false;
+    QTest::newRow("data.ini missing")
+        << true << QByteArray() << QString()
+        << readError + QStringLiteral("file to open is a directory") << false;
+    QTest::newRow("pdfName missing")
+        << true << QByteArray("[Info]\nsplashName=s.png\n") << QString()
+        << readError + QStringLiteral("file to open is a directory") << false;
+    QTest::newRow("pdfName names a missing file")
+        << true << "[Info]\npdfName=yok.pdf\ndocumentPassword=" + password << QString()
+        << readError + QStringLiteral("No such file or directory") << false;
+    QTest::newRow("not a PDF") << true << "[Info]\npdfName=junk.pdf\ndocumentPassword=" + password
+                               << QStringLiteral("junk.pdf") << loadError << false;
+    QTest::newRow("no password setting")
+        << true << book << QStringLiteral("book.pdf") << loadError << true;
+    QTest::newRow("another book's password")
+        << true << book + "documentPassword=" + QByteArray(64, 'A') << QStringLiteral("book.pdf")
+        << loadError << false;
+    // The right digits in lowercase: treated as no password, so the book stays locked.
+    QTest::newRow("password of another form")
+        << true << book + "documentPassword=" + password.toLower() << QStringLiteral("book.pdf")
+        << loadError << true;
+    QTest::newRow("user password in the setting")
+        << true << book + "documentPassword=" + PdfFixture::userPassword()
+        << QStringLiteral("book.pdf") << loadError << true;
+}
+
+void TestOpenBookDocument::failures()
+{
+    QFETCH(bool, dataFolder);
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, pdfFile);
+    QFETCH(QString, expected);
+    QFETCH(bool, passwordRefused);
+
+    const QString folder = dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    if (dataFolder) {
+        makeBook(folder, ini, pdfFile);
+    }
+    QVERIFY(QDir::setCurrent(folder));
+
+    openBookDocument();
+
+    QVERIFY(!PdfDocument::instance().isLoaded());
+    QCOMPARE(documentedLines(), QStringList{expected});
+    const bool noted = std::any_of(captured().cbegin(), captured().cend(), [](const Message &m) {
+        return m.type == QtWarningMsg && m.text.contains(QLatin1String("password"));
+    });
+    QCOMPARE(noted, passwordRefused);
+    checkNoSecretIn({PdfFixture::ownerPassword(), PdfFixture::userPassword(), QByteArray(64, 'A')});
+}
+
+void TestOpenBookDocument::opensTurkishNamedBook()
+{
+    const QString folder = dir.filePath(QStringLiteral("turkish"));
+    const QString name = QStringLiteral("Matematik-5-Sınıf.pdf");
+    makeBook(folder,
+             "[Info]\npdfName=" + name.toUtf8()
+                 + "\ndocumentPassword=" + PdfFixture::ownerPassword() + "\n",
+             name);
+    QVERIFY(QDir::setCurrent(folder));
+
+    openBookDocument();
+
+    QVERIFY(PdfDocument::instance().isLoaded());
+    QCOMPARE(PdfDocument::instance().pageCount(), 2);
+    QCOMPARE(documentedLines(), QStringList());
+    checkNoSecretIn({PdfFixture::ownerPassword()});
+}
+
+QTEST_MAIN(TestOpenBookDocument)
+#include "tst_openbookdocument.moc"
