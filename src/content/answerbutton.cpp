@@ -1,11 +1,12 @@
 #include "content/answerbutton.h"
 
 #include "content/answerbox.h"
+#include "shell/resourcepixmap.h"
 
 #include <QPixmap>
 
 AnswerButton::AnswerButton(int questionIndex, const QString &answerText)
-    : QGraphicsPixmapItem(QPixmap(QStringLiteral(":/images/answer_check_24.png"))),
+    : QGraphicsPixmapItem(resourcePixmap(QStringLiteral(":/images/answer_check_24.png"))),
       questionIndex(questionIndex),
       answerText(answerText)
 {

@@ -1,12 +1,14 @@
 #include "content/editorcurtainitem.h"
 
+#include "shell/resourcepixmap.h"
+
 #include <QBrush>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPen>
 
 EditorCurtainItem::EditorCurtainItem(const QRectF &region)
-    : handle(QStringLiteral(":/images/curtain_24.png"))
+    : handle(resourcePixmap(QStringLiteral(":/images/curtain_24.png")))
 {
     const qreal w = handle.width();
     setRect(QRectF(region.x() - w, region.y(), region.width() + w, region.height()));

@@ -1,6 +1,7 @@
 #include "content/filebutton.h"
 
 #include "annotation/mediakind.h"
+#include "shell/resourcepixmap.h"
 
 #include <QDesktopServices>
 #include <QGraphicsSceneMouseEvent>
@@ -25,7 +26,7 @@ QPixmap FileButton::iconFor(int kind)
     if (kind < 0 || kind >= Media::Count) {
         return QPixmap();
     }
-    return QPixmap(QLatin1String(icons[kind]));
+    return resourcePixmap(QLatin1String(icons[kind]));
 }
 
 void FileButton::mousePressEvent(QGraphicsSceneMouseEvent *event)

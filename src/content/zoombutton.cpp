@@ -1,11 +1,12 @@
 #include "content/zoombutton.h"
 
 #include "display/view.h"
+#include "shell/resourcepixmap.h"
 
 #include <QPixmap>
 
 ZoomButton::ZoomButton(int questionIndex, View *view)
-    : QGraphicsPixmapItem(QPixmap(QStringLiteral(":/images/page-zoom_24.png"))),
+    : QGraphicsPixmapItem(resourcePixmap(QStringLiteral(":/images/page-zoom_24.png"))),
       questionIndex(questionIndex),
       view(view)
 {
