@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 CurtainItem::CurtainItem(const QRectF &rect)
@@ -17,6 +18,31 @@ CurtainItem::CurtainItem(const QRectF &rect)
 }
 
 CurtainItem::~CurtainItem() = default;
+
+QRectF CurtainItem::boundingRect() const
+{
+    return QGraphicsRectItem::boundingRect() | handleRect();
+}
+
+QPainterPath CurtainItem::shape() const
+{
+    QPainterPath area = QGraphicsRectItem::shape();
+    area.addRect(handleRect());
+    // The handle overlaps the rectangle's corner; with the default odd-even rule that corner would
+    // fall out of the shape.
+    area.setFillRule(Qt::WindingFill);
+    return area;
+}
+
+QPainterPath CurtainItem::opaqueArea() const
+{
+    if (!closed) {
+        return QPainterPath();
+    }
+    QPainterPath area;
+    area.addRect(rect());
+    return area;
+}
 
 void CurtainItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {

@@ -3,15 +3,21 @@
 #include <QGraphicsRectItem>
 #include <QPixmap>
 
-// The teacher's curtain: a white rectangle that hides part of a page until the teacher opens it with
-// the small handle in its top-left corner. Its rectangle is in scene coordinates (position (0, 0), no
-// parent). The open or closed state is not an undo step and is not saved.
+// The teacher's curtain: a white rectangle that hides part of a page until the teacher opens it
+// with the small handle in its top-left corner. Its rectangle is in scene coordinates (position
+// (0, 0), no parent). The open or closed state is not an undo step and is not saved.
 class CurtainItem : public QGraphicsRectItem
 {
 public:
     explicit CurtainItem(const QRectF &rect);
     ~CurtainItem() override;
 
+    // The handle sits inside the top-left corner and stays hittable when the rectangle is smaller
+    // than the handle (a curtain of size 0 by 0 is only its handle).
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    // Only a closed curtain hides what lies below it.
+    QPainterPath opaqueArea() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     int type() const override;
 

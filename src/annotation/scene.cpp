@@ -1,14 +1,37 @@
 #include "annotation/scene.h"
 
+#include "annotation/addcommand.h"
 #include "annotation/annotationcommand.h"
+#include "annotation/curtainitem.h"
+#include "annotation/fileitem.h"
+#include "annotation/itemledger.h"
 #include "annotation/itemtypes.h"
+#include "annotation/mediainsertion.h"
+#include "annotation/movecommand.h"
 #include "annotation/removeallcommand.h"
+#include "annotation/removecommand.h"
+#include "annotation/strokeitem.h"
 #include "display/view.h"
 
-#include <QGraphicsItem>
+#include <QDir>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
+#include <QIcon>
+#include <QInputDialog>
+#include <QPainterPath>
 #include <QSet>
 #include <QUndoStack>
+#include <QUrl>
+
+namespace {
+// Filled in beforehand in the address dialogs: the home of the video site whose links the Youtube
+// tool is for, and a web search engine for the Url tool.
+const char VideoSiteAddress[] = "https://www.youtube.com/";
+const char SearchEngineAddress[] = "https://www.google.com/";
+} // namespace
 
 Scene::Scene(int pageIndex, QObject *parent)
     : QGraphicsScene(parent),
@@ -20,16 +43,21 @@ Scene::Scene(int pageIndex, QObject *parent)
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setWidth(5);
+    connect(undoStack, &QUndoStack::indexChanged, this, &Scene::forgetItemsOutsideScene);
 }
 
 Scene::~Scene()
 {
     // The commands go first, while every item they hold still exists: items out of the scene that
-    // only the history could bring back are freed by the ledger; the scene deletes the rest.
-    delete undoStack;
-    undoStack = nullptr;
+    // only the history could bring back are freed by the ledger; the scene deletes the rest. The
+    // stack's last signals must not reach this scene any more.
     currentItem = nullptr;
     pressedItem = nullptr;
+    rubberBand = nullptr;
+    drawingStroke = nullptr;
+    disconnect(undoStack, nullptr, this, nullptr);
+    delete undoStack;
+    undoStack = nullptr;
 }
 
 void Scene::setToolMode(ToolMode mode)
@@ -37,6 +65,10 @@ void Scene::setToolMode(ToolMode mode)
     if (mode == toolMode) {
         return;
     }
+    // A tool change ends whatever the last tool was making.
+    finishStroke();
+    dropRubberBand();
+    currentItem = nullptr;
     clearSelection();
     toolMode = mode;
     const bool arrow = mode == Tool::Arrow;
@@ -110,7 +142,8 @@ void Scene::rescaleHistory(double factor)
 {
     for (int i = 0; i < undoStack->count(); ++i) {
         // QUndoStack hands out its commands as const; the page owns the stack and may adjust them.
-        auto *command = static_cast<AnnotationCommand *>(const_cast<QUndoCommand *>(undoStack->command(i)));
+        auto *command =
+            static_cast<AnnotationCommand *>(const_cast<QUndoCommand *>(undoStack->command(i)));
         command->rescale(factor);
     }
 }
@@ -122,32 +155,319 @@ View *Scene::view() const
 
 void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton) {
+        // A pen's barrel button or a long press that the board turns into a right click must not
+        // undo the teacher's selection; the base handler clears it when the press finds no item.
+        const QList<QGraphicsItem *> selected = selectedItems();
+        QGraphicsScene::mousePressEvent(event);
+        for (QGraphicsItem *item : selected) {
+            if (item->scene() == this) {
+                item->setSelected(true);
+            }
+        }
+        return;
+    }
+    // A drag whose release never came (the pointer was taken away) ends here, before anything new.
+    finishStroke();
+    dropRubberBand();
+
+    clearSelection();
+    pressed = true;
+    pressPos = event->scenePos();
+    pressedItem = itemAt(pressPos, QTransform());
+    if (pressedItem) {
+        pressedItemPos = pressedItem->pos();
+    }
+
+    QGraphicsItem *made = nullptr;
+    switch (toolMode) {
+    case Tool::Eraser:
+        eraseAt(pressPos);
+        break;
+    case Tool::Highlight:
+    case Tool::Draw: {
+        QPainterPath start;
+        start.moveTo(pressPos);
+        auto *stroke = new StrokeItem(start);
+        stroke->setPen(toolMode == Tool::Highlight ? highlighterPen : pen);
+        made = stroke;
+        drawingStroke = stroke;
+        break;
+    }
+    case Tool::Line: {
+        auto *line = new QGraphicsLineItem(QLineF(pressPos, pressPos));
+        line->setPen(pen);
+        made = line;
+        break;
+    }
+    case Tool::Rectangle: {
+        auto *rect = new QGraphicsRectItem(QRectF(pressPos, QSizeF(0, 0)));
+        rect->setPen(pen);
+        made = rect;
+        break;
+    }
+    case Tool::Ellipse: {
+        auto *ellipse = new QGraphicsEllipseItem(QRectF(pressPos, QSizeF(0, 0)));
+        ellipse->setPen(pen);
+        made = ellipse;
+        break;
+    }
+    case Tool::Triangle: {
+        auto *triangle = new QGraphicsPolygonItem(QPolygonF());
+        triangle->setPen(pen);
+        made = triangle;
+        break;
+    }
+    case Tool::Curtain:
+        rubberBand = addRect(QRectF(pressPos, QSizeF(0, 0)), QPen(), QBrush());
+        rubberBand->setZValue(ItemZValue);
+        currentItem = rubberBand;
+        break;
+    default:
+        if (toolMode >= Tool::File && toolMode <= Tool::Url) {
+            insertMediaItem(event->scenePos());
+        }
+        break;
+    }
+    if (made) {
+        // The whole drag is one undo step, recorded here; the push puts the item into the scene.
+        made->setZValue(ItemZValue);
+        undoStack->push(new AddCommand(made, this));
+        currentItem = made;
+    }
+
     QGraphicsScene::mousePressEvent(event);
+
+    // A stroke lying over a shape lets the press through to it, and the drag then moves the shape
+    // below: that is the item whose move the release records.
+    QGraphicsItem *grabber = mouseGrabberItem();
+    if (grabber && grabber != pressedItem && (grabber->flags() & QGraphicsItem::ItemIsMovable)) {
+        pressedItem = grabber;
+        pressedItemPos = grabber->pos();
+    }
 }
 
 void Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (pressed) {
+        const QPointF p = event->scenePos();
+        const qreal px = pressPos.x();
+        const qreal py = pressPos.y();
+        const QRectF box(qMin(px, p.x()), qMin(py, p.y()), qAbs(p.x() - px), qAbs(p.y() - py));
+        const int type = currentItem ? currentItem->type() : 0;
+        switch (toolMode) {
+        case Tool::Eraser:
+            eraseAt(p);
+            break;
+        case Tool::Highlight:
+            // A marker stays on the row of the press, whatever the hand does.
+            if (StrokeItem *stroke = StrokeItem::fromItem(currentItem)) {
+                stroke->appendSegment(QPointF(p.x(), py));
+            }
+            break;
+        case Tool::Draw:
+            if (StrokeItem *stroke = StrokeItem::fromItem(currentItem)) {
+                stroke->appendSegment(p);
+            }
+            break;
+        case Tool::Line:
+            if (type == ItemType::Line) {
+                auto *line = static_cast<QGraphicsLineItem *>(currentItem);
+                line->setLine(QLineF(line->line().p1(), p));
+            }
+            break;
+        case Tool::Rectangle:
+        case Tool::Curtain:
+            if (type == ItemType::Rect) {
+                static_cast<QGraphicsRectItem *>(currentItem)->setRect(box);
+            }
+            break;
+        case Tool::Ellipse:
+            if (type == ItemType::Ellipse) {
+                static_cast<QGraphicsEllipseItem *>(currentItem)->setRect(box);
+            }
+            break;
+        case Tool::Triangle:
+            if (type == ItemType::Polygon) {
+                // The apex on the row of the press, the base on the row of the pointer: an upward
+                // drag draws it upside down.
+                QPolygonF triangle;
+                triangle << QPointF((px + p.x()) / 2, py) << QPointF(qMax(px, p.x()), p.y())
+                         << QPointF(qMin(px, p.x()), p.y());
+                static_cast<QGraphicsPolygonItem *>(currentItem)->setPolygon(triangle);
+            }
+            break;
+        default:
+            break;
+        }
+    }
     QGraphicsScene::mouseMoveEvent(event);
 }
 
 void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     pressed = false;
+    finishStroke();
+    if (pressedItem && event->button() == Qt::LeftButton) {
+        const QPointF now = pressedItem->pos();
+        const QPointF moved = now - pressedItemPos;
+        if (qAbs(moved.x()) > 1e-12 || qAbs(moved.y()) > 1e-12) {
+            undoStack->push(new MoveCommand(pressedItem, pressedItemPos));
+        }
+        pressedItem = nullptr;
+    }
+    // Only the rubber band of this tool's own left press becomes a curtain. currentItem may be a
+    // rectangle the teacher drew before picking Curtain, which its AddCommand still holds.
+    if (toolMode == Tool::Curtain && event->button() == Qt::LeftButton && rubberBand
+        && rubberBand == currentItem) {
+        const QRectF rect = rubberBand->rect();
+        const bool ours = rubberBand->scene() == this && ItemLedger::holders(rubberBand) == 0;
+        dropRubberBand();
+        if (ours) {
+            auto *curtain = new CurtainItem(rect);
+            undoStack->push(new AddCommand(curtain, this));
+            currentItem = curtain;
+            finishOneShotTool();
+        }
+    }
     QGraphicsScene::mouseReleaseEvent(event);
 }
 
-void Scene::eraseAt(const QPointF &)
+void Scene::finishStroke()
 {
+    if (drawingStroke) {
+        drawingStroke->finish();
+        drawingStroke = nullptr;
+    }
 }
 
-void Scene::eraseItem(QGraphicsItem *)
+void Scene::forgetItemsOutsideScene()
 {
+    // An item that an undo took out of the scene may be freed by the next push; a drag in progress
+    // must not reach it after that.
+    if (drawingStroke && drawingStroke->scene() != this) {
+        drawingStroke->finish();
+        drawingStroke = nullptr;
+    }
+    if (currentItem && currentItem->scene() != this) {
+        currentItem = nullptr;
+    }
+    if (pressedItem && pressedItem->scene() != this) {
+        pressedItem = nullptr;
+    }
+    if (rubberBand && rubberBand->scene() != this) {
+        rubberBand = nullptr;
+    }
 }
 
-void Scene::insertMediaItem(const QPointF &)
+void Scene::dropRubberBand()
 {
+    if (!rubberBand) {
+        return;
+    }
+    // A band that clear-all took along belongs to that command now; one still ours goes.
+    if (rubberBand->scene() == this && ItemLedger::holders(rubberBand) == 0) {
+        if (currentItem == rubberBand) {
+            currentItem = nullptr;
+        }
+        if (pressedItem == rubberBand) {
+            pressedItem = nullptr;
+        }
+        removeItem(rubberBand);
+        delete rubberBand;
+    }
+    rubberBand = nullptr;
+}
+
+void Scene::eraseAt(const QPointF &point)
+{
+    const QRectF reach(point.x() - 2, point.y() - 2, 5, 5);
+    const QList<QGraphicsItem *> hit =
+        items(reach, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
+    for (QGraphicsItem *item : hit) {
+        eraseItem(item);
+    }
+}
+
+void Scene::eraseItem(QGraphicsItem *item)
+{
+    // Parts of book content are not the teacher's to erase, whatever their type.
+    if (!item || item->scene() != this || item->parentItem()) {
+        return;
+    }
+    if (ItemType::isDrawing(item->type())) {
+        undoStack->push(new RemoveCommand(item, this));
+    }
+}
+
+void Scene::insertMediaItem(const QPointF &scenePos)
+{
+    struct FileTool
+    {
+        int tool;
+        const char *title;
+        const char *filter;
+        MediaKind kind;
+    };
+    static const FileTool fileTools[] = {
+        {Tool::File, QT_TR_NOOP("Dosya Seç"), "*.txt *.xml *.docx *.xlsx", Media::File},
+        {Tool::Image, QT_TR_NOOP("Resim Seç"), "*.png", Media::Image},
+        {Tool::Audio, QT_TR_NOOP("Ses Dosyası Seç"), "*.mp3", Media::Audio},
+        {Tool::Video, QT_TR_NOOP("Video Dosyası Seç"), "*.mp4", Media::Video},
+    };
+    const auto place = [this, scenePos](MediaKind kind, const QUrl &url) {
+        auto *item = new FileItem(kind, url);
+        item->setPos(scenePos);
+        undoStack->push(new AddCommand(item, this));
+    };
+
+    for (const FileTool &fileTool : fileTools) {
+        if (fileTool.tool != toolMode) {
+            continue;
+        }
+        const QString chosen = MediaInsertion::chooseFile(tr(fileTool.title), QDir::homePath(),
+                                                          QString::fromLatin1(fileTool.filter));
+        if (!chosen.isEmpty()) {
+            const QUrl url = QUrl::fromLocalFile(MediaInsertion::copyToUserFolder(chosen));
+            if (url.isValid()) {
+                place(fileTool.kind, url);
+            }
+        }
+        finishOneShotTool();
+        return;
+    }
+
+    if (toolMode != Tool::Youtube && toolMode != Tool::Url) {
+        return;
+    }
+    const bool youtube = toolMode == Tool::Youtube;
+    QInputDialog dialog;
+    dialog.setWindowFlags(Qt::WindowTitleHint);
+    dialog.setWindowTitle(youtube ? tr("YouTube - Link") : tr("Url - Link"));
+    dialog.setWindowIcon(QIcon(youtube ? QStringLiteral(":/images/youtube_32.png")
+                                       : QStringLiteral(":/images/url_32.png")));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(QString());
+    dialog.setTextValue(youtube ? QString::fromLatin1(VideoSiteAddress)
+                                : QString::fromLatin1(SearchEngineAddress));
+    dialog.setOkButtonText(tr("Tamam"));
+    dialog.setCancelButtonText(tr("İptal"));
+    dialog.resize(500, 200);
+    if (MediaInsertion::runAddressDialog(dialog) == QDialog::Accepted) {
+        const QUrl url = MediaInsertion::addressFromText(dialog.textValue());
+        if (!url.isEmpty()) {
+            place(youtube ? Media::Youtube : Media::Url, url);
+        }
+    }
+    finishOneShotTool();
 }
 
 void Scene::finishOneShotTool()
 {
+    if (toolMode < Tool::Curtain || toolMode > Tool::Url) {
+        return;
+    }
+    if (View *owner = view()) {
+        owner->setTool(Tool::Arrow);
+    }
 }

@@ -7,14 +7,16 @@
 #include <QPointF>
 
 QT_BEGIN_NAMESPACE
+class QGraphicsRectItem;
 class QUndoStack;
 QT_END_NAMESPACE
 
+class StrokeItem;
 class View;
 
 // The scene on which the teacher draws: one per page of every view. It keeps the page's pens, its
-// current tool and its undo history, and turns presses and drags into annotation items. The view that
-// owns it is its QObject parent.
+// current tool and its undo history, and turns presses and drags into annotation items. The view
+// that owns it is its QObject parent.
 class Scene : public QGraphicsScene
 {
     Q_OBJECT
@@ -31,7 +33,8 @@ public:
     void clearAll();
     bool hasUnsavedChanges() const;
 
-    // Items that an undo or redo of this page can still bring back while they lie outside the scene.
+    // Items that an undo or redo of this page can still bring back while they lie outside the
+    // scene.
     QList<QGraphicsItem *> itemsOutsideScene() const;
     // Scales the positions that the page's undo commands store (see AnnotationCommand::rescale).
     void rescaleHistory(double factor);
@@ -49,6 +52,8 @@ public:
     QPointF pressedItemPos;
     QUndoStack *undoStack;
     QGraphicsItem *pressedItem = nullptr;
+    // The item the last drawing press made (a free-hand stroke draws into its own StrokeItem, which
+    // holds the growing path); with Curtain first the rubber band, after the release the curtain.
     QGraphicsItem *currentItem = nullptr;
 
 protected:
@@ -57,8 +62,17 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    void finishStroke();
+    void forgetItemsOutsideScene();
+    void dropRubberBand();
     void eraseAt(const QPointF &point);
     void eraseItem(QGraphicsItem *item);
     void insertMediaItem(const QPointF &scenePos);
     void finishOneShotTool();
+
+    // The Curtain tool's rubber band while its own left press drags it; only this one ever becomes
+    // a curtain, never an item that happens to be currentItem.
+    QGraphicsRectItem *rubberBand = nullptr;
+    // The stroke that the pen is drawing now; it hands its whole path to path() when the drag ends.
+    StrokeItem *drawingStroke = nullptr;
 };

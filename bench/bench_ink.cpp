@@ -1,0 +1,233 @@
+// The cost of one pen move on a long stroke: a mouse move through a full-HD view on a page with
+// the Draw tool, including the scene's bookkeeping and the repaint of the changed area, at 100,
+// 1,000 and 10,000 segments. The toolkit's plain path item, grown with setPath, is measured beside
+// it.
+
+#include "benchtable.h"
+
+#include "annotation/scene.h"
+#include "annotation/toolmode.h"
+#include "display/view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int Runs = 300;
+
+// Handwriting down a page: 2 pixels per move, a wave for the letters, rows 70 pixels apart written
+// left to right and right to left in turn, so that nothing but the row above lies near the pen.
+QPointF handwriting(int i)
+{
+    constexpr qreal rowLength = 1800;
+    const qreal travel = i * 2.0;
+    const int row = int(travel / rowLength);
+    const qreal along = std::fmod(travel, rowLength);
+    return QPointF(row % 2 ? 1860 - along : 60 + along, 90 + row * 70 + 18 * std::sin(i * 0.35));
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// A book page on screen: a full-HD view showing a page picture with the Draw tool.
+struct Page
+{
+    Page()
+    {
+        view.resize(1920, 1080);
+        scene = new Scene(0, &view);
+        scene->setSceneRect(0, 0, 1920, 1080);
+        QPixmap paper(1920, 1080);
+        paper.fill(QColor(250, 248, 240));
+        scene->addPixmap(paper)->setZValue(0);
+        view.scenes.append(scene);
+        view.sceneCount = 1;
+        view.currentIndex = 0;
+        view.setScene(scene);
+        view.setTool(Tool::Draw);
+        view.viewport()->installEventFilter(&counter);
+        view.show();
+        settle();
+    }
+
+    void send(QEvent::Type type, const QPointF &pos)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, pos, view.viewport()->mapToGlobal(pos.toPoint()), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+
+    // Runs the scene's update of its dirty items and the viewport's repaint that follows it.
+    void repaint()
+    {
+        const int before = counter.paints;
+        for (int i = 0; i < 4 && counter.paints == before; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    View view{nullptr};
+    Scene *scene = nullptr;
+    PaintCounter counter;
+};
+
+struct Costs
+{
+    double median = 0;
+    double mean = 0;
+    double worst = 0;
+    double penUp = 0;
+};
+
+Costs summarize(std::vector<double> times)
+{
+    Costs costs;
+    std::sort(times.begin(), times.end());
+    costs.median = times[times.size() / 2];
+    double sum = 0;
+    for (double t : times) {
+        sum += t;
+    }
+    costs.mean = sum / times.size();
+    costs.worst = times.back();
+    return costs;
+}
+
+// The pen down, a stroke of `segments` moves drawn, then Runs more moves timed one by one, each
+// with its repaint; the timed moves sit around the given length. Then the pen goes up.
+Costs strokeMoveCost(int segments)
+{
+    Page page;
+    const int before = qMax(1, segments - Runs / 2);
+    page.send(QEvent::MouseButtonPress, handwriting(0));
+    for (int i = 1; i < before; ++i) {
+        page.send(QEvent::MouseMove, handwriting(i));
+        if (i % 500 == 0) {
+            page.repaint();
+        }
+    }
+    page.settle();
+
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < Runs; ++i) {
+        timer.start();
+        page.send(QEvent::MouseMove, handwriting(before + i));
+        page.repaint();
+        times.push_back(double(timer.nsecsElapsed()));
+    }
+    Costs costs = summarize(times);
+    timer.start();
+    page.send(QEvent::MouseButtonRelease, handwriting(before + Runs - 1));
+    page.repaint();
+    costs.penUp = double(timer.nsecsElapsed());
+    return costs;
+}
+
+// The same on the toolkit's own path item, grown by setting the path again on every move.
+Costs plainPathItemCost(int segments)
+{
+    Page page;
+    page.view.setTool(Tool::Arrow);
+    auto *item = new QGraphicsPathItem;
+    item->setPen(page.scene->pen);
+    item->setZValue(1);
+    page.scene->addItem(item);
+    // Few runs: at 10,000 segments each one takes a good part of a second.
+    constexpr int plainRuns = 20;
+    const int before = qMax(1, segments - plainRuns / 2);
+    QPainterPath path;
+    path.moveTo(handwriting(0));
+    for (int i = 1; i < before; ++i) {
+        path.lineTo(handwriting(i));
+    }
+    item->setPath(path);
+    page.settle();
+
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < plainRuns; ++i) {
+        timer.start();
+        page.send(QEvent::MouseMove, handwriting(before + i));
+        QPainterPath grown = item->path();
+        grown.lineTo(handwriting(before + i));
+        item->setPath(grown);
+        page.repaint();
+        times.push_back(double(timer.nsecsElapsed()));
+    }
+    return summarize(times);
+}
+
+QList<Figure> run()
+{
+    QList<Figure> figures;
+    const int sizes[] = {100, 1000, 10000};
+    Costs stroke[3];
+    for (int i = 0; i < 3; ++i) {
+        stroke[i] = strokeMoveCost(sizes[i]);
+    }
+    const QString info = QStringLiteral("(for comparison)");
+    for (int i = 0; i < 3; ++i) {
+        figures.append({QStringLiteral("ink: one pen move at %L1 segments (median of %2)")
+                            .arg(sizes[i])
+                            .arg(Runs),
+                        Bench::formatMs(stroke[i].median), QStringLiteral("< 1 ms"),
+                        stroke[i].median < 1e6});
+    }
+    const double ratio = stroke[2].median / stroke[0].median;
+    figures.append({QStringLiteral("ink: one pen move at 10,000 / at 100 segments"),
+                    QString::number(ratio, 'f', 2), QStringLiteral("<= 2"), ratio <= 2.0});
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("ink: mean / worst move at %L1 segments");
+        figures.append({name.arg(sizes[i]),
+                        Bench::formatMs(stroke[i].mean) + QStringLiteral(" / ")
+                            + Bench::formatMs(stroke[i].worst),
+                        info, true});
+    }
+    for (int i = 0; i < 3; ++i) {
+        figures.append({QStringLiteral("ink: pen up after %L1 segments").arg(sizes[i]),
+                        Bench::formatMs(stroke[i].penUp), info, true});
+    }
+    for (int segments : {1000, 10000}) {
+        const Costs plain = plainPathItemCost(segments);
+        const QString name =
+            QStringLiteral("reference: plain path item, setPath per move at %L1 segments");
+        figures.append({name.arg(segments), Bench::formatMs(plain.median), info, true});
+    }
+    return figures;
+}
+
+const BenchRegistration registration("ink", &run);
+
+} // namespace
