@@ -1,6 +1,7 @@
 #include "annotation/curtainitem.h"
 
 #include "annotation/itemtypes.h"
+#include "shell/resourcepixmap.h"
 
 #include <QBrush>
 #include <QGraphicsSceneMouseEvent>
@@ -10,7 +11,7 @@
 
 CurtainItem::CurtainItem(const QRectF &rect)
     : QGraphicsRectItem(rect),
-      handle(QStringLiteral(":/images/curtain_24.png"))
+      handle(resourcePixmap(QStringLiteral(":/images/curtain_24.png")))
 {
     setPen(QPen(Qt::NoPen));
     setBrush(QBrush(Qt::white, Qt::SolidPattern));

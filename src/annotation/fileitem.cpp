@@ -1,6 +1,7 @@
 #include "annotation/fileitem.h"
 
 #include "annotation/itemtypes.h"
+#include "shell/resourcepixmap.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -30,7 +31,7 @@ QPixmap FileItem::iconFor(int fileType)
     if (fileType < 0 || fileType >= Media::Count) {
         return QPixmap();
     }
-    return QPixmap(QLatin1String(icons[fileType]));
+    return resourcePixmap(QLatin1String(icons[fileType]));
 }
 
 QUrl FileItem::resolvedUrl(const QUrl &url)
