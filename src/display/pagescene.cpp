@@ -16,6 +16,8 @@
 #include <QGraphicsRectItem>
 #include <QPainterPath>
 
+#include <utility>
+
 PageScene::PageScene(int pageIndex, PdfView *view)
     : Scene(pageIndex, view), pageItem(new QGraphicsPixmapItem)
 {
@@ -32,13 +34,14 @@ void PageScene::renderAtZoom(double zoom)
     const int dpiX = QApplication::desktop()->physicalDpiX();
     const int dpiY = QApplication::desktop()->physicalDpiY();
     const double oldZoom = zoomFactor;
-    const QImage image = page->renderToImage(zoom * dpiX, zoom * dpiY);
+    QImage image = page->renderToImage(zoom * dpiX, zoom * dpiY);
     page.reset();
     if (image.isNull()) {
         return;
     }
     zoomFactor = zoom;
-    const QPixmap pixmap = QPixmap::fromImage(image);
+    // Handing the picture over lets the pixmap take its memory instead of copying a whole page.
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
     setSceneRect(pixmap.rect());
     pageItem->setPixmap(pixmap);
     rescaleItems(zoom / oldZoom);
