@@ -355,6 +355,12 @@ bool AnnotationFile::write(const QString &path, const QList<Scene *> &scenes, in
         }
     }
     settings.sync();
-    return settings.status() == QSettings::NoError
-           || (damaged && settings.status() == QSettings::FormatError);
+    if (!damaged) {
+        return settings.status() == QSettings::NoError;
+    }
+    // The damaged file's status hides the outcome of the write. The settings class writes only
+    // lines it can read back, so the file parses cleanly now exactly when it was replaced.
+    QSettings written(path, QSettings::IniFormat);
+    written.childGroups();
+    return written.status() == QSettings::NoError;
 }

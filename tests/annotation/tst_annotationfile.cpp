@@ -536,22 +536,30 @@ void TestAnnotationFile::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("oldFile");
+    QTest::addColumn<QByteArray>("old");
 
     // Running as root ignores permission bits, so the save is made to fail in ways that hold for
     // root too: the folder is a file, or the temporary file beside the old one gets a name too long
     // to make.
+    const QByteArray old = "[Page0]\nrectItem\\size=1\nrectItem\\1\\rect=@Rect(1 2 3 4)\n";
     QTest::newRow("folder is a file")
-        << QStringLiteral("blocked/pdf.ini") << QStringLiteral("blocked");
+        << QStringLiteral("blocked/pdf.ini") << QStringLiteral("blocked") << old;
     const QString longName = QString(250, QLatin1Char('a'));
-    QTest::newRow("temporary file cannot be made") << longName << longName;
+    QTest::newRow("temporary file cannot be made") << longName << longName << old;
+    // A damaged old file keeps the settings class's status at FormatError, which must not hide
+    // the failed write.
+    const QString otherLongName = QString(249, QLatin1Char('b'));
+    QTest::newRow("temporary file cannot be made, old file damaged")
+        << otherLongName << otherLongName
+        << QByteArray("[Page0]\nrectItem\\size=1\nthis line is damaged\n");
 }
 
 void TestAnnotationFile::failedWriteKeepsOldFile()
 {
     QFETCH(QString, path);
     QFETCH(QString, oldFile);
+    QFETCH(QByteArray, old);
 
-    const QByteArray old = "[Page0]\nrectItem\\size=1\nrectItem\\1\\rect=@Rect(1 2 3 4)\n";
     QVERIFY(writeFile(dir->filePath(oldFile), old));
 
     QObject owner;
