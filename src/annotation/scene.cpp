@@ -226,6 +226,8 @@ void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     default:
         if (toolMode >= Tool::File && toolMode <= Tool::Url) {
             insertMediaItem(event->scenePos());
+            // The dialog took the release of this press.
+            pressed = false;
         }
         break;
     }
@@ -249,6 +251,11 @@ void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (pressed && !(event->buttons() & Qt::LeftButton)) {
+        // The left button came up while another window had the pointer: end the drag as its
+        // release would have, so a later move with another button draws or erases nothing.
+        endDrag(true);
+    }
     if (pressed) {
         const QPointF p = event->scenePos();
         const qreal px = pressPos.x();
@@ -306,9 +313,15 @@ void Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    endDrag(event->button() == Qt::LeftButton);
+    QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void Scene::endDrag(bool leftRelease)
+{
     pressed = false;
     finishStroke();
-    if (pressedItem && event->button() == Qt::LeftButton) {
+    if (pressedItem && leftRelease) {
         const QPointF now = pressedItem->pos();
         const QPointF moved = now - pressedItemPos;
         if (qAbs(moved.x()) > 1e-12 || qAbs(moved.y()) > 1e-12) {
@@ -318,7 +331,7 @@ void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     }
     // Only the rubber band of this tool's own left press becomes a curtain. currentItem may be a
     // rectangle the teacher drew before picking Curtain, which its AddCommand still holds.
-    if (toolMode == Tool::Curtain && event->button() == Qt::LeftButton && rubberBand
+    if (toolMode == Tool::Curtain && leftRelease && rubberBand
         && rubberBand == currentItem) {
         const QRectF rect = rubberBand->rect();
         const bool ours = rubberBand->scene() == this && ItemLedger::holders(rubberBand) == 0;
@@ -330,7 +343,6 @@ void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
             finishOneShotTool();
         }
     }
-    QGraphicsScene::mouseReleaseEvent(event);
 }
 
 void Scene::finishStroke()

@@ -63,6 +63,9 @@ protected:
 
 private:
     void finishStroke();
+    // What the release of the left button (or of another one) ends: the stroke, the move of the
+    // pressed item, the Curtain rubber band.
+    void endDrag(bool leftRelease);
     void forgetItemsOutsideScene();
     void dropRubberBand();
     void eraseAt(const QPointF &point);

@@ -165,6 +165,10 @@ void View::mouseReleaseEvent(QMouseEvent *event)
 
 void View::mouseMoveEvent(QMouseEvent *event)
 {
+    // A release that went to a dialog opened by the press never reached us: the drag is over.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        leftButtonDown = false;
+    }
     if (leftButtonDown && toolMode == Tool::Hand) {
         const int x = qRound(event->localPos().x());
         const int y = qRound(event->localPos().y());

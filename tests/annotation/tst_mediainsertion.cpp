@@ -92,6 +92,7 @@ private slots:
     void nothingChosenAddsNothing();
     void sameNameRules();
     void undoRemovesLinkAndKeepsCopy();
+    void dialogTakesTheRelease();
     void doubleClickOpens_data();
     void doubleClickOpens();
 
@@ -361,6 +362,30 @@ void TestMediaInsertion::undoRemovesLinkAndKeepsCopy()
     page.scene->redo();
     QCOMPARE(links(*page.scene), QList<FileItem *>{link});
     QCOMPARE(link->pos(), QPointF(50, 50));
+}
+
+// The chooser opens during the press and takes its release, which then never reaches the scene. A
+// later drag with only the pen's barrel button held must not erase what it crosses.
+void TestMediaInsertion::dialogTakesTheRelease()
+{
+    const QString chosen = sourceFile(QStringLiteral("photo.png"), "picture");
+    MediaInsertion::setFileChooser(
+        [&chosen](const QString &, const QString &, const QString &) { return chosen; });
+    OnePageView page;
+    auto *line = new QGraphicsLineItem(QLineF(0, 100, 300, 100));
+    page.scene->addItem(line);
+    page.view.setTool(Tool::Image);
+    sendMouse(*page.scene, QEvent::GraphicsSceneMousePress, QPointF(50, 50), Qt::LeftButton,
+              Qt::LeftButton);
+    QCOMPARE(links(*page.scene).size(), 1);
+    QVERIFY(!page.scene->pressed);
+
+    page.view.setTool(Tool::Eraser);
+    for (const QPointF at : {QPointF(100, 90), QPointF(100, 100), QPointF(100, 110)}) {
+        sendMouse(*page.scene, QEvent::GraphicsSceneMouseMove, at, Qt::NoButton, Qt::RightButton);
+    }
+    QCOMPARE(line->scene(), page.scene);
+    QCOMPARE(page.scene->undoStack->count(), 1);
 }
 
 void TestMediaInsertion::doubleClickOpens_data()
