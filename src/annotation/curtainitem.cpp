@@ -55,7 +55,7 @@ void CurtainItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
 
 int CurtainItem::type() const
 {
-    return ItemType::Curtain;
+    return Type;
 }
 
 QRectF CurtainItem::handleRect() const
@@ -67,7 +67,8 @@ void CurtainItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     // The curtain keeps every press on it, so nothing under it can be reached through it.
     event->accept();
-    if (event->button() == Qt::LeftButton && handleRect().contains(event->scenePos())) {
+    const bool onHandle = handleRect().contains(mapFromParent(event->scenePos()));
+    if (event->button() == Qt::LeftButton && onHandle) {
         closed = !closed;
         update();
     }

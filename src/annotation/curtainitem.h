@@ -1,5 +1,7 @@
 #pragma once
 
+#include "annotation/itemtypes.h"
+
 #include <QGraphicsRectItem>
 #include <QPixmap>
 
@@ -9,6 +11,8 @@
 class CurtainItem : public QGraphicsRectItem
 {
 public:
+    enum { Type = ItemType::Curtain };
+
     explicit CurtainItem(const QRectF &rect);
     ~CurtainItem() override;
 
@@ -21,7 +25,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     int type() const override;
 
-    // The area of the handle, in scene coordinates.
+    // The area of the handle, in item coordinates (the scene's, for a curtain at (0, 0)).
     QRectF handleRect() const;
 
     bool closed = true;

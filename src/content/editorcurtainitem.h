@@ -1,15 +1,13 @@
 #pragma once
 
+#include "annotation/curtainitem.h"
 #include "annotation/itemtypes.h"
 
-#include <QGraphicsRectItem>
-#include <QPixmap>
-
-// A curtain that the book lays over part of a page (or a slide). The handle sits just left of the
-// covered region's top-left corner; a left press on it opens or closes the curtain. The curtain
-// keeps every press on its rectangle, open or closed. The state lives only in the item and is never
-// saved. Owned by its scene.
-class EditorCurtainItem : public QGraphicsRectItem
+// A curtain that the book lays over part of a page (or a slide). It behaves as the teacher's curtain
+// does (a white rectangle with its handle at the top-left corner, opened and closed by a left press on
+// the handle, keeping every press on it, its state never saved); the handle sits just left of the
+// covered region, and it is the book's, so nothing the teacher does removes it. Owned by its scene.
+class EditorCurtainItem : public CurtainItem
 {
 public:
     enum { Type = ItemType::BookCurtain };
@@ -17,15 +15,5 @@ public:
     // The rectangle is the region widened to the left by the handle's width.
     explicit EditorCurtainItem(const QRectF &region);
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     int type() const override;
-
-    // The handle's area, in item coordinates.
-    QRectF handleRect() const;
-
-    bool closed = true;
-    QPixmap handle;
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 };

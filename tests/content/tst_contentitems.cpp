@@ -202,26 +202,37 @@ void TestContentItems::answerToggle()
 
 void TestContentItems::curtainHandle_data()
 {
+    QTest::addColumn<QRectF>("region");
     QTest::addColumn<QPointF>("pos");
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("closed");
 
-    QTest::newRow("left press on the handle") << QPointF(80, 60) << int(Qt::LeftButton) << false;
-    QTest::newRow("handle's top-left corner") << QPointF(76, 50) << int(Qt::LeftButton) << false;
-    QTest::newRow("left press in the region") << QPointF(110, 60) << int(Qt::LeftButton) << true;
-    QTest::newRow("just below the handle") << QPointF(80, 75) << int(Qt::LeftButton) << true;
-    QTest::newRow("right press on the handle") << QPointF(80, 60) << int(Qt::RightButton) << true;
+    const QRectF region(100, 50, 200, 80);
+    QTest::newRow("left press on the handle")
+        << region << QPointF(80, 60) << int(Qt::LeftButton) << false;
+    QTest::newRow("handle's top-left corner")
+        << region << QPointF(76, 50) << int(Qt::LeftButton) << false;
+    QTest::newRow("left press in the region")
+        << region << QPointF(110, 60) << int(Qt::LeftButton) << true;
+    QTest::newRow("just below the handle")
+        << region << QPointF(80, 75) << int(Qt::LeftButton) << true;
+    QTest::newRow("right press on the handle")
+        << region << QPointF(80, 60) << int(Qt::RightButton) << true;
+    // A region of no height is only its handle, which must still be hit.
+    QTest::newRow("flat region, on the handle")
+        << QRectF(100, 50, 200, 0) << QPointF(88, 62) << int(Qt::LeftButton) << false;
 }
 
 void TestContentItems::curtainHandle()
 {
+    QFETCH(QRectF, region);
     QFETCH(QPointF, pos);
     QFETCH(int, button);
     QFETCH(bool, closed);
 
-    auto *curtain = new EditorCurtainItem(QRectF(100, 50, 200, 80));
+    auto *curtain = new EditorCurtainItem(region);
     scene->addItem(curtain);
-    QCOMPARE(curtain->rect(), QRectF(76, 50, 224, 80));
+    QCOMPARE(curtain->rect(), region.adjusted(-24, 0, 0, 0));
     QCOMPARE(curtain->pos(), QPointF());
     click(pos, Qt::MouseButton(button));
     QCOMPARE(curtain->closed, closed);
