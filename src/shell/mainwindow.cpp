@@ -36,6 +36,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     contentsToolBar = new ContentsToolBar(this);
     shapeToolBar = new ShapeToolBar(this);
     thicknessToolBar = new ThicknessToolBar(this);
+    secondaryBars = {{
+        {toolBar->shapeButton, shapeToolBar},
+        {toolBar->colorButton, colorToolBar},
+        {toolBar->widthButton, thicknessToolBar},
+        {toolBar->multimediaButton, contentsToolBar},
+    }};
     tocWidget = new TocWidget(this);
     countDownTimer = new CountDownTimer(this);
     // Both register themselves as the single instance that the items and views reach.
@@ -85,10 +91,9 @@ View *MainWindow::currentView() const
 
 void MainWindow::closeSecondaryBars()
 {
-    toolBar->shapeButton->setChecked(false);
-    toolBar->colorButton->setChecked(false);
-    toolBar->widthButton->setChecked(false);
-    toolBar->multimediaButton->setChecked(false);
+    for (const SecondaryBar &secondary : secondaryBars) {
+        secondary.button->setChecked(false);
+    }
 }
 
 void MainWindow::connectActions()
@@ -157,17 +162,11 @@ void MainWindow::connectActions()
 
 void MainWindow::connectSecondaryBars()
 {
-    const std::initializer_list<std::pair<QToolButton *, QWidget *>> toggles = {
-        {toolBar->shapeButton, shapeToolBar},
-        {toolBar->multimediaButton, contentsToolBar},
-        {toolBar->colorButton, colorToolBar},
-        {toolBar->widthButton, thicknessToolBar},
-    };
-    for (const auto &[button, bar] : toggles) {
-        QToolButton *toggle = button;
-        QWidget *secondary = bar;
+    for (const SecondaryBar &secondary : secondaryBars) {
+        QToolButton *toggle = secondary.button;
+        QWidget *bar = secondary.bar;
         connect(toggle, &QToolButton::toggled, this,
-                [this, toggle, secondary](bool checked) { toggleSecondaryBar(toggle, secondary, checked); });
+                [this, toggle, bar](bool checked) { toggleSecondaryBar(toggle, bar, checked); });
     }
 }
 
@@ -181,21 +180,15 @@ void MainWindow::toggleSecondaryBar(QToolButton *button, QWidget *bar, bool chec
     }
     bar->move(x, stackedWidget->height() - 70);
 
-    const std::initializer_list<std::pair<QToolButton *, QWidget *>> all = {
-        {toolBar->shapeButton, shapeToolBar},
-        {toolBar->multimediaButton, contentsToolBar},
-        {toolBar->colorButton, colorToolBar},
-        {toolBar->widthButton, thicknessToolBar},
-    };
-    for (const auto &[otherButton, otherBar] : all) {
-        if (otherBar != bar) {
-            otherBar->hide();
+    for (const SecondaryBar &other : secondaryBars) {
+        if (other.bar != bar) {
+            other.bar->hide();
         }
     }
-    for (const auto &[otherButton, otherBar] : all) {
-        if (otherButton != button) {
-            const QSignalBlocker blocker(otherButton);
-            otherButton->setChecked(false);
+    for (const SecondaryBar &other : secondaryBars) {
+        if (other.button != button) {
+            const QSignalBlocker blocker(other.button);
+            other.button->setChecked(false);
         }
     }
     bar->setVisible(checked);
@@ -203,15 +196,12 @@ void MainWindow::toggleSecondaryBar(QToolButton *button, QWidget *bar, bool chec
 
 void MainWindow::showEvent(QShowEvent *event)
 {
-    for (QToolButton *button : {toolBar->shapeButton, toolBar->colorButton, toolBar->widthButton,
-                                toolBar->multimediaButton}) {
-        const QSignalBlocker blocker(button);
-        button->setChecked(false);
+    for (const SecondaryBar &secondary : secondaryBars) {
+        const QSignalBlocker blocker(secondary.button);
+        secondary.button->setChecked(false);
     }
-    for (QWidget *bar : {static_cast<QWidget *>(shapeToolBar), static_cast<QWidget *>(colorToolBar),
-                         static_cast<QWidget *>(thicknessToolBar),
-                         static_cast<QWidget *>(contentsToolBar)}) {
-        bar->hide();
+    for (const SecondaryBar &secondary : secondaryBars) {
+        secondary.bar->hide();
     }
     QMainWindow::showEvent(event);
 }
@@ -306,8 +296,7 @@ void MainWindow::redoCurrentView()
 
 void MainWindow::selectEraser()
 {
-    closeSecondaryBars();
-    currentView()->setTool(Tool::Eraser);
+    selectTool(Tool::Eraser);
 }
 
 void MainWindow::clearCurrentPage()

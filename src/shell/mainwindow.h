@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <array>
+
 QT_BEGIN_NAMESPACE
 class QStackedWidget;
 class QToolButton;
@@ -49,11 +51,21 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A toggle of the main tool bar and the floating bar it opens.
+    struct SecondaryBar
+    {
+        QToolButton *button;
+        QWidget *bar;
+    };
+
     void connectActions();
     void connectSecondaryBars();
     void toggleSecondaryBar(QToolButton *button, QWidget *bar, bool checked);
     // Writes every view with unsaved changes; false when one of them could not be saved.
     bool saveAnnotations();
+
+    // Shape, colour, width, multimedia: the order in which the toggles are unchecked.
+    std::array<SecondaryBar, 4> secondaryBars{};
 
     void showPreviousPage();
     void showNextPage();

@@ -2,11 +2,10 @@
 
 #include "toolbars/toolbuttonfactory.h"
 
-#include <QHBoxLayout>
 #include <QToolButton>
 
 ContentsToolBar::ContentsToolBar(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint),
+    : QWidget(parent, SecondaryBarFlags),
       curtainButton(createToolButton(QStringLiteral("curtain"))),
       fileButton(createToolButton(QStringLiteral("file"))),
       imageButton(createToolButton(QStringLiteral("image"))),
@@ -15,17 +14,6 @@ ContentsToolBar::ContentsToolBar(QWidget *parent)
       youtubeButton(createToolButton(QStringLiteral("youtube"))),
       urlButton(createToolButton(QStringLiteral("url")))
 {
-    setAttribute(Qt::WA_TranslucentBackground, true);
-    setStyleSheet(QStringLiteral("background-color: rgba( 255, 255, 255, 0% );"));
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addStretch(1);
-    layout->addWidget(curtainButton);
-    layout->addWidget(fileButton);
-    layout->addWidget(imageButton);
-    layout->addWidget(audioButton);
-    layout->addWidget(videoButton);
-    layout->addWidget(youtubeButton);
-    layout->addWidget(urlButton);
-    layout->addStretch(1);
+    setUpSecondaryBar(this, {curtainButton, fileButton, imageButton, audioButton, videoButton,
+                             youtubeButton, urlButton});
 }
