@@ -4,7 +4,6 @@
 #include "annotation/annotationcommand.h"
 #include "annotation/curtainitem.h"
 #include "annotation/fileitem.h"
-#include "annotation/itemledger.h"
 #include "annotation/itemtypes.h"
 #include "annotation/mediainsertion.h"
 #include "annotation/movecommand.h"
@@ -103,6 +102,9 @@ void Scene::redo()
 
 void Scene::clearAll()
 {
+    // A drag in progress ends first: its Curtain rubber band is no teacher item to clear or restore.
+    finishStroke();
+    dropRubberBand();
     QList<QGraphicsItem *> teacherItems;
     const QList<QGraphicsItem *> all = items(Qt::DescendingOrder);
     for (QGraphicsItem *item : all) {
@@ -334,14 +336,11 @@ void Scene::endDrag(bool leftRelease)
     if (toolMode == Tool::Curtain && leftRelease && rubberBand
         && rubberBand == currentItem) {
         const QRectF rect = rubberBand->rect();
-        const bool ours = rubberBand->scene() == this && ItemLedger::holders(rubberBand) == 0;
         dropRubberBand();
-        if (ours) {
-            auto *curtain = new CurtainItem(rect);
-            undoStack->push(new AddCommand(curtain, this));
-            currentItem = curtain;
-            finishOneShotTool();
-        }
+        auto *curtain = new CurtainItem(rect);
+        undoStack->push(new AddCommand(curtain, this));
+        currentItem = curtain;
+        finishOneShotTool();
     }
 }
 
@@ -367,9 +366,6 @@ void Scene::forgetItemsOutsideScene()
     if (pressedItem && pressedItem->scene() != this) {
         pressedItem = nullptr;
     }
-    if (rubberBand && rubberBand->scene() != this) {
-        rubberBand = nullptr;
-    }
 }
 
 void Scene::dropRubberBand()
@@ -377,17 +373,14 @@ void Scene::dropRubberBand()
     if (!rubberBand) {
         return;
     }
-    // A band that clear-all took along belongs to that command now; one still ours goes.
-    if (rubberBand->scene() == this && ItemLedger::holders(rubberBand) == 0) {
-        if (currentItem == rubberBand) {
-            currentItem = nullptr;
-        }
-        if (pressedItem == rubberBand) {
-            pressedItem = nullptr;
-        }
-        removeItem(rubberBand);
-        delete rubberBand;
+    // The band is never part of an undo step (clear-all drops it first), so it is ours to delete.
+    if (currentItem == rubberBand) {
+        currentItem = nullptr;
     }
+    if (pressedItem == rubberBand) {
+        pressedItem = nullptr;
+    }
+    delete rubberBand;
     rubberBand = nullptr;
 }
 

@@ -116,6 +116,7 @@ private slots:
     void curtainHandle_data();
     void curtainHandle();
     void rightClickUnderCurtainKeepsTheRectangle();
+    void clearAllDuringCurtainDrag();
     void oneShotToolReturnsToArrow_data();
     void oneShotToolReturnsToArrow();
 };
@@ -476,6 +477,29 @@ void TestDrawingTools::rightClickUnderCurtainKeepsTheRectangle()
     scene.undo();
     scene.undo();
     scene.redo();
+    QCOMPARE(teacherItems(scene), (QList<QGraphicsItem *>{rect}));
+}
+
+void TestDrawingTools::clearAllDuringCurtainDrag()
+{
+    // Clear-all while a Curtain drag is under way (a second hand on the board) takes the teacher's
+    // items only: undo brings back the rectangle and no stray rubber band.
+    Scene scene(0, nullptr);
+    QGraphicsRectItem *rect = drawRectangle(scene, QRectF(20, 20, 60, 40));
+    scene.setToolMode(Tool::Curtain);
+    sendMouse(scene, QEvent::GraphicsSceneMousePress, QPointF(100, 100), Qt::LeftButton,
+              Qt::LeftButton);
+    sendMouse(scene, QEvent::GraphicsSceneMouseMove, QPointF(150, 130), Qt::NoButton,
+              Qt::LeftButton);
+    scene.clearAll();
+    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(150, 130), Qt::LeftButton,
+              Qt::NoButton);
+
+    QVERIFY(teacherItems(scene).isEmpty());
+    scene.undo();
+    QCOMPARE(teacherItems(scene), (QList<QGraphicsItem *>{rect}));
+    scene.redo();
+    scene.undo();
     QCOMPARE(teacherItems(scene), (QList<QGraphicsItem *>{rect}));
 }
 
