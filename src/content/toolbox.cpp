@@ -31,6 +31,23 @@ QToolButton *makeToolboxButton(const QString &icon, bool checkable, QWidget *par
     return button;
 }
 
+// The slide's media link buttons, in the order they stand in the column.
+struct LinkButton
+{
+    MediaKind kind;
+    QToolButton *Toolbox::*button;
+    const char *icon;
+};
+
+constexpr LinkButton linkButtons[] = {
+    {Media::Url, &Toolbox::urlLinkButton, ":/images/url.png"},
+    {Media::Youtube, &Toolbox::youtubeLinkButton, ":/images/youtube.png"},
+    {Media::Video, &Toolbox::videoLinkButton, ":/images/video.png"},
+    {Media::Audio, &Toolbox::audioLinkButton, ":/images/audio.png"},
+    {Media::Image, &Toolbox::imageLinkButton, ":/images/image.png"},
+    {Media::File, &Toolbox::fileLinkButton, ":/images/file.png"},
+};
+
 } // namespace
 
 Toolbox::Toolbox(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
@@ -66,23 +83,10 @@ void Toolbox::setQuestion(const QString &answer, const QVector<QUrl> &slideLinks
         return button;
     };
     // QVector::value gives an empty address for a kind that the slide's list lacks.
-    if (!links.value(Media::Url).isEmpty()) {
-        urlLinkButton = addButton(":/images/url.png", false);
-    }
-    if (!links.value(Media::Youtube).isEmpty()) {
-        youtubeLinkButton = addButton(":/images/youtube.png", false);
-    }
-    if (!links.value(Media::Video).isEmpty()) {
-        videoLinkButton = addButton(":/images/video.png", false);
-    }
-    if (!links.value(Media::Audio).isEmpty()) {
-        audioLinkButton = addButton(":/images/audio.png", false);
-    }
-    if (!links.value(Media::Image).isEmpty()) {
-        imageLinkButton = addButton(":/images/image.png", false);
-    }
-    if (!links.value(Media::File).isEmpty()) {
-        fileLinkButton = addButton(":/images/file.png", false);
+    for (const LinkButton &link : linkButtons) {
+        if (!links.value(link.kind).isEmpty()) {
+            this->*link.button = addButton(link.icon, false);
+        }
     }
     if (!answer.isEmpty()) {
         answerToggleButton = addButton(":/images/answer_check.png", true);
@@ -135,12 +139,9 @@ void Toolbox::connectButtons()
             }
         });
     }
-    connectLink(fileLinkButton, Media::File);
-    connectLink(imageLinkButton, Media::Image);
-    connectLink(audioLinkButton, Media::Audio);
-    connectLink(videoLinkButton, Media::Video);
-    connectLink(youtubeLinkButton, Media::Youtube);
-    connectLink(urlLinkButton, Media::Url);
+    for (const LinkButton &link : linkButtons) {
+        connectLink(this->*link.button, link.kind);
+    }
 }
 
 QSize Toolbox::sizeHint() const

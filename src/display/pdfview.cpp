@@ -119,8 +119,5 @@ void PdfView::hideEvent(QHideEvent *event)
 
 PageScene *PdfView::pageScene(int index) const
 {
-    if (index < 0 || index >= sceneCount || index >= scenes.size()) {
-        return nullptr;
-    }
-    return static_cast<PageScene *>(scenes.at(index));
+    return static_cast<PageScene *>(sceneAt(index));
 }

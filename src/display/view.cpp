@@ -54,12 +54,17 @@ void View::setZoom(double)
 {
 }
 
-Scene *View::currentScene() const
+Scene *View::sceneAt(int index) const
 {
-    if (currentIndex < 0 || currentIndex >= sceneCount || currentIndex >= scenes.size()) {
+    if (index < 0 || index >= sceneCount || index >= scenes.size()) {
         return nullptr;
     }
-    return scenes.at(currentIndex);
+    return scenes.at(index);
+}
+
+Scene *View::currentScene() const
+{
+    return sceneAt(currentIndex);
 }
 
 void View::setTool(int mode)

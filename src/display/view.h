@@ -27,6 +27,8 @@ public:
     virtual void zoomOut();
     virtual void setZoom(double zoom);
 
+    // The scene of a page, or null for an index outside the loaded pages.
+    Scene *sceneAt(int index) const;
     Scene *currentScene() const;
     void setTool(int mode);
     bool hasUnsavedChanges() const;
