@@ -3,6 +3,7 @@
 #include "annotation/curtainitem.h"
 #include "annotation/fileitem.h"
 #include "annotation/itemtypes.h"
+#include "annotation/pagegroup.h"
 #include "annotation/scene.h"
 #include "annotation/strokeitem.h"
 #include "shell/settingsarray.h"
@@ -49,11 +50,6 @@ const QLatin1String FileType("fileType");
 const QLatin1String Url("url");
 const QLatin1String Pos("pos");
 } // namespace Key
-
-QString pageGroup(int pageIndex)
-{
-    return QStringLiteral("Page%1").arg(pageIndex);
-}
 
 // The kinds in the order of their arrays in a group; the reader adds them in this order too, so
 // across kinds strokes end at the bottom and media links on top.
@@ -175,7 +171,7 @@ void writePage(QSettings &settings, const Scene *scene, int dpiX, int dpiY)
         }
     }
 
-    const QString group = pageGroup(scene->pageIndex);
+    const QString group = PageGroup::name(scene->pageIndex);
     settings.beginGroup(group);
     settings.remove(QString());
     settings.endGroup();
@@ -204,31 +200,12 @@ void writePage(QSettings &settings, const Scene *scene, int dpiX, int dpiY)
 
 // ---- reading
 
-struct Scale
-{
-    double x = 1.0;
-    double y = 1.0;
-
-    QPointF point(const QPointF &p) const { return QPointF(p.x() * x, p.y() * y); }
-    QRectF rect(const QRectF &r) const
-    {
-        return QRectF(r.x() * x, r.y() * y, r.width() * x, r.height() * y);
-    }
-    QLineF line(const QLineF &l) const { return QLineF(point(l.p1()), point(l.p2())); }
-};
+using PageGroup::Scale;
 
 Scale scaleOf(const QSettings &settings, double sceneZoom, int dpiX, int dpiY)
 {
-    double zoom = settings.value(Key::ZoomFactor).toDouble();
-    if (zoom == 0.0) {
-        zoom = 1.0;
-    }
-    const int storedDpiX = settings.value(Key::DpiX).toInt();
-    const int storedDpiY = settings.value(Key::DpiY).toInt();
-    Scale scale;
-    scale.x = sceneZoom / zoom * (storedDpiX == 0 ? 1.0 : double(dpiX) / storedDpiX);
-    scale.y = sceneZoom / zoom * (storedDpiY == 0 ? 1.0 : double(dpiY) / storedDpiY);
-    return scale;
+    return PageGroup::scale(sceneZoom, dpiX, dpiY, settings.value(Key::ZoomFactor).toDouble(),
+                            settings.value(Key::DpiX).toInt(), settings.value(Key::DpiY).toInt());
 }
 
 QPen penOf(const QSettings &settings)
@@ -318,7 +295,7 @@ void AnnotationFile::read(const QString &path, const QList<Scene *> &scenes, int
         if (!scene) {
             continue;
         }
-        const QString group = pageGroup(scene->pageIndex);
+        const QString group = PageGroup::name(scene->pageIndex);
         if (!stored.contains(group)) {
             continue;
         }

@@ -1,14 +1,15 @@
 #include "content/bookcontentloader.h"
 
+#include "annotation/pagegroup.h"
 #include "annotation/scene.h"
 #include "content/answerbutton.h"
 #include "content/editorcurtainitem.h"
 #include "content/editorpermanentcurtainitem.h"
 #include "content/filebutton.h"
-#include "shell/settingsarray.h"
 #include "content/zoombutton.h"
 #include "display/view.h"
 #include "shell/booksettings.h"
+#include "shell/settingsarray.h"
 
 #include <QDir>
 #include <QList>
@@ -16,39 +17,11 @@
 
 namespace {
 
-struct Scales {
-    double x = 1.0;
-    double y = 1.0;
-
-    QRectF apply(const QRectF &r) const
-    {
-        return QRectF(r.x() * x, r.y() * y, r.width() * x, r.height() * y);
-    }
-};
-
-// Measuring units of the group's page image to pixels of the scene. A group without its zoom or
-// resolutions would divide by zero; as in the annotation files, a zoom of 0 stands for 1 and a
-// resolution of 0 for the screen's own.
-Scales scalesFor(const Scene *scene, const View *view, double zoom, int dpiX, int dpiY)
+// Measuring units of the group's page image to pixels of the scene, with the fallbacks of the
+// annotation files for a group without its zoom or resolutions.
+PageGroup::Scale scalesFor(const Scene *scene, const View *view, double zoom, int dpiX, int dpiY)
 {
-    if (zoom == 0.0) {
-        zoom = 1.0;
-    }
-    if (dpiX == 0) {
-        dpiX = view->screenDpiX;
-    }
-    if (dpiY == 0) {
-        dpiY = view->screenDpiY;
-    }
-    Scales scales;
-    const double zoomRatio = scene->zoomFactor / zoom;
-    if (dpiX != 0) {
-        scales.x = zoomRatio * view->screenDpiX / dpiX;
-    }
-    if (dpiY != 0) {
-        scales.y = zoomRatio * view->screenDpiY / dpiY;
-    }
-    return scales;
+    return PageGroup::scale(scene->zoomFactor, view->screenDpiX, view->screenDpiY, zoom, dpiX, dpiY);
 }
 
 } // namespace
@@ -64,7 +37,7 @@ void BookContentLoader::load(View *view, const QString &path)
         if (!scene) {
             continue;
         }
-        const QString group = groupName(scene->pageIndex);
+        const QString group = PageGroup::name(scene->pageIndex);
         if (!groups.contains(group, Qt::CaseSensitive)) {
             continue;
         }
@@ -76,7 +49,7 @@ void BookContentLoader::load(View *view, const QString &path)
 
 void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings)
 {
-    const Scales scales =
+    const PageGroup::Scale scales =
         scalesFor(scene, view, settings.value(QLatin1String(BookKey::ZoomFactor)).toDouble(),
                   settings.value(QLatin1String(BookKey::DpiX)).toInt(),
                   settings.value(QLatin1String(BookKey::DpiY)).toInt());
@@ -87,7 +60,7 @@ void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings)
         settings.setArrayIndex(i);
         const int index = settings.value(QLatin1String(BookKey::Index)).toInt();
         const int area = settings.value(QLatin1String(BookKey::Area)).toInt();
-        const QRectF region = scales.apply(settings.value(QLatin1String(BookKey::Rect)).toRectF());
+        const QRectF region = scales.rect(settings.value(QLatin1String(BookKey::Rect)).toRectF());
         if (region.width() == 0 && region.height() == 0) {
             continue;
         }
@@ -120,7 +93,7 @@ void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings)
     for (const int i : curtainEntries) {
         settings.setArrayIndex(i);
         scene->addItem(new EditorCurtainItem(
-            scales.apply(settings.value(QLatin1String(BookKey::Rect)).toRectF())));
+            scales.rect(settings.value(QLatin1String(BookKey::Rect)).toRectF())));
     }
     settings.endArray();
 
@@ -129,14 +102,9 @@ void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings)
     for (const int i : coverEntries) {
         settings.setArrayIndex(i);
         scene->addItem(new EditorPermanentCurtainItem(
-            scales.apply(settings.value(QLatin1String(BookKey::Rect)).toRectF())));
+            scales.rect(settings.value(QLatin1String(BookKey::Rect)).toRectF())));
     }
     settings.endArray();
-}
-
-QString BookContentLoader::groupName(int pageIndex)
-{
-    return QStringLiteral("Page%1").arg(pageIndex);
 }
 
 QUrl BookContentLoader::linkUrl(int kind, const QString &value)

@@ -41,9 +41,6 @@ class BookContentLoader
 public:
     // Reads the file once and fills every scene of the view whose "Page%1" group it holds.
     static void load(View *view, const QString &path = QStringLiteral("./data/data.ini"));
-
-    // The group name of a page: "Page%1" with the 0-based page index.
-    static QString groupName(int pageIndex);
     // The address a link key's value stands for: a file below ./data/ of the current directory for
     // the kinds File to Video, the text as a web address for Youtube and Url.
     static QUrl linkUrl(int kind, const QString &value);
