@@ -1,6 +1,7 @@
 #include "annotation/fileitem.h"
 
 #include "annotation/itemtypes.h"
+#include "annotation/mediainsertion.h"
 #include "shell/resourcepixmap.h"
 
 #include <QDesktopServices>
@@ -25,13 +26,8 @@ int FileItem::type() const
 
 QPixmap FileItem::iconFor(int fileType)
 {
-    static const char *const icons[Media::Count] = {
-        ":/images/file_32.png",  ":/images/image_32.png",   ":/images/audio_32.png",
-        ":/images/video_32.png", ":/images/youtube_32.png", ":/images/url_32.png"};
-    if (fileType < 0 || fileType >= Media::Count) {
-        return QPixmap();
-    }
-    return resourcePixmap(QLatin1String(icons[fileType]));
+    const QString path = Media::iconPath(fileType, 32);
+    return path.isEmpty() ? QPixmap() : resourcePixmap(path);
 }
 
 QUrl FileItem::resolvedUrl(const QUrl &url)
@@ -43,7 +39,7 @@ QUrl FileItem::resolvedUrl(const QUrl &url)
     if (stored.exists() || stored.fileName().isEmpty()) {
         return url;
     }
-    const QFileInfo moved(QDir(QStringLiteral("./user")).absoluteFilePath(stored.fileName()));
+    const QFileInfo moved(QDir(MediaInsertion::userFolder()).absoluteFilePath(stored.fileName()));
     if (!moved.exists()) {
         return url;
     }

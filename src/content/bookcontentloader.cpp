@@ -21,7 +21,22 @@ namespace {
 // annotation files for a group without its zoom or resolutions.
 PageGroup::Scale scalesFor(const Scene *scene, const View *view, double zoom, int dpiX, int dpiY)
 {
-    return PageGroup::scale(scene->zoomFactor, view->screenDpiX, view->screenDpiY, zoom, dpiX, dpiY);
+    return PageGroup::scale(scene->zoomFactor, view->screenDpiX, view->screenDpiY, zoom, dpiX,
+                            dpiY);
+}
+
+// The book's curtains and covers: one item of the class per "rect" entry of the array.
+template<typename Item>
+void addRegions(Scene *scene, QSettings &settings, const QString &array,
+                const PageGroup::Scale &scales)
+{
+    const QList<int> entries = SettingsArray::beginRead(settings, array);
+    for (const int i : entries) {
+        settings.setArrayIndex(i);
+        const QRectF region = settings.value(QLatin1String(BookKey::Rect)).toRectF();
+        scene->addItem(new Item(scales.rect(region)));
+    }
+    settings.endArray();
 }
 
 } // namespace
@@ -88,23 +103,9 @@ void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings)
     }
     settings.endArray();
 
-    const QString curtains = QLatin1String(BookKey::CurtainItem);
-    const QList<int> curtainEntries = SettingsArray::beginRead(settings, curtains);
-    for (const int i : curtainEntries) {
-        settings.setArrayIndex(i);
-        scene->addItem(new EditorCurtainItem(
-            scales.rect(settings.value(QLatin1String(BookKey::Rect)).toRectF())));
-    }
-    settings.endArray();
-
-    const QString covers = QLatin1String(BookKey::PermanentCurtainItem);
-    const QList<int> coverEntries = SettingsArray::beginRead(settings, covers);
-    for (const int i : coverEntries) {
-        settings.setArrayIndex(i);
-        scene->addItem(new EditorPermanentCurtainItem(
-            scales.rect(settings.value(QLatin1String(BookKey::Rect)).toRectF())));
-    }
-    settings.endArray();
+    addRegions<EditorCurtainItem>(scene, settings, QLatin1String(BookKey::CurtainItem), scales);
+    addRegions<EditorPermanentCurtainItem>(scene, settings,
+                                           QLatin1String(BookKey::PermanentCurtainItem), scales);
 }
 
 QUrl BookContentLoader::linkUrl(int kind, const QString &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annotation/mediakind.h"
+#include "shell/booksettings.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -40,7 +41,8 @@ class BookContentLoader
 {
 public:
     // Reads the file once and fills every scene of the view whose "Page%1" group it holds.
-    static void load(View *view, const QString &path = QStringLiteral("./data/data.ini"));
+    static void load(View *view,
+                     const QString &path = QString::fromLatin1(BookSettings::DefaultPath));
     // The address a link key's value stands for: a file below ./data/ of the current directory for
     // the kinds File to Video, the text as a web address for Youtube and Url.
     static QUrl linkUrl(int kind, const QString &value);

@@ -20,13 +20,8 @@ int FileButton::type() const
 
 QPixmap FileButton::iconFor(int kind)
 {
-    static const char *const icons[Media::Count] = {
-        ":/images/file_24.png",  ":/images/image_24.png",   ":/images/audio_24.png",
-        ":/images/video_24.png", ":/images/youtube_24.png", ":/images/url_24.png"};
-    if (kind < 0 || kind >= Media::Count) {
-        return QPixmap();
-    }
-    return resourcePixmap(QLatin1String(icons[kind]));
+    const QString path = Media::iconPath(kind, 24);
+    return path.isEmpty() ? QPixmap() : resourcePixmap(path);
 }
 
 void FileButton::mousePressEvent(QGraphicsSceneMouseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "annotation/annotationfile.h"
 #include "annotation/scene.h"
+#include "shell/resourcepixmap.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -79,7 +80,7 @@ void View::setTool(int mode)
         } else if (mode == Tool::Hand) {
             setCursor(Qt::ClosedHandCursor);
         } else if (mode == Tool::Eraser) {
-            setCursor(QCursor(QPixmap(QStringLiteral(":/images/cursor-eraser.png"))));
+            setCursor(QCursor(resourcePixmap(QStringLiteral(":/images/cursor-eraser.png"))));
         } else if (mode == Tool::Highlight) {
             setCursor(Qt::IBeamCursor);
         } else if (mode <= Tool::Curtain) {

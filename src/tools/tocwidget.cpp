@@ -33,7 +33,7 @@ TocWidget::TocWidget(QWidget *parent)
 
     QList<TocEntry> entries;
     {
-        BookSettings settings(QStringLiteral("./data/data.ini"));
+        BookSettings settings;
         const QList<int> present = SettingsArray::beginRead(settings, QStringLiteral("Toc"));
         for (int index : present) {
             settings.setArrayIndex(index);
