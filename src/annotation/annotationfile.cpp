@@ -90,7 +90,7 @@ void writePen(QSettings &settings, const QAbstractGraphicsShapeItem *item)
 void writeStroke(QSettings &settings, QGraphicsItem *item)
 {
     auto *stroke = static_cast<QGraphicsPathItem *>(item);
-    const QPainterPath path = stroke->path();
+    const QPainterPath path = StrokeItem::pathOf(stroke);
     const QPointF offset = stroke->pos();
     QVariantList points;
     points.reserve(path.elementCount());

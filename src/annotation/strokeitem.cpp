@@ -156,6 +156,14 @@ void StrokeItem::setStrokePath(QGraphicsPathItem *item, const QPainterPath &path
     }
 }
 
+QPainterPath StrokeItem::pathOf(QGraphicsPathItem *item)
+{
+    if (const StrokeItem *stroke = fromItem(item)) {
+        return stroke->strokePath();
+    }
+    return item->path();
+}
+
 StrokeItem *StrokeItem::fromItem(QGraphicsItem *item)
 {
     if (item && item->type() == QGraphicsPathItem::Type && item->data(MarkerKey).toBool()) {

@@ -38,6 +38,9 @@ public:
     // takes the path.
     static void setStrokePath(QGraphicsPathItem *item, const QPainterPath &path);
     static StrokeItem *fromItem(QGraphicsItem *item);
+    // The whole path of any path item: strokePath() of a stroke (also while it is being drawn),
+    // path() of a plain path item.
+    static QPainterPath pathOf(QGraphicsPathItem *item);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

@@ -77,7 +77,7 @@ void PageScene::rescaleItem(QGraphicsItem *item, double factor)
     switch (item->type()) {
     case ItemType::Path: {
         auto *pathItem = static_cast<QGraphicsPathItem *>(item);
-        QPainterPath path = pathItem->path();
+        QPainterPath path = StrokeItem::pathOf(pathItem);
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element e = path.elementAt(i);
             path.setElementPositionAt(i, e.x * factor, e.y * factor);

@@ -5,6 +5,7 @@
 #include "annotation/scene.h"
 #include "annotation/strokeitem.h"
 #include "annotation/toolmode.h"
+#include "display/pagescene.h"
 #include "display/view.h"
 
 #include <QGraphicsPathItem>
@@ -129,6 +130,7 @@ private slots:
     void incrementalRepaintMatchesFullRepaint_data();
     void incrementalRepaintMatchesFullRepaint();
     void setPathOfBaseIsTakenOver();
+    void rescaleWhileDrawingKeepsEverySegment();
 };
 
 void TestStrokeItem::growingStrokeMatchesPathItem_data()
@@ -271,6 +273,23 @@ void TestStrokeItem::setPathOfBaseIsTakenOver()
     QCOMPARE(stroke->shape(), reference.shape());
     QCOMPARE(StrokeItem::fromItem(stroke), stroke);
     QVERIFY(!StrokeItem::fromItem(&reference));
+}
+
+void TestStrokeItem::rescaleWhileDrawingKeepsEverySegment()
+{
+    // A zoom while the pen is still down must neither drop nor leave unscaled the segments drawn
+    // since the press.
+    QGraphicsScene scene;
+    auto *stroke = new StrokeItem(pathThrough({QPointF(10, 10)}));
+    stroke->setPen(drawPen());
+    scene.addItem(stroke);
+    stroke->appendSegment(QPointF(20, 30));
+    stroke->appendSegment(QPointF(40, 35));
+    QVERIFY(stroke->isDrawing());
+
+    PageScene::rescaleItem(stroke, 2.0);
+    stroke->finish();
+    QCOMPARE(stroke->path(), pathThrough({QPointF(20, 20), QPointF(40, 60), QPointF(80, 70)}));
 }
 
 QTEST_MAIN(TestStrokeItem)
