@@ -160,8 +160,11 @@ QPainterPath blockArrow()
 // A sheet with its top right corner folded over.
 QPainterPath pageShape(const QRectF &r, qreal fold)
 {
-    return polygon({r.topLeft(), {r.right() - fold, r.top()}, {r.right(), r.top() + fold},
-                    r.bottomRight(), r.bottomLeft()});
+    return polygon({r.topLeft(),
+                    {r.right() - fold, r.top()},
+                    {r.right(), r.top() + fold},
+                    r.bottomRight(),
+                    r.bottomLeft()});
 }
 
 // A white page with a folded corner and `lines` text lines in the lower part.
@@ -169,8 +172,10 @@ void drawPage(QPainter &p, const QRectF &r, const Style &s, int lines, const QCo
 {
     const qreal fold = r.width() * 0.32;
     outlined(p, pageShape(r, fold), white, s);
-    outlined(p, polygon({{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold},
-                         {r.right(), r.top() + fold}}),
+    outlined(p,
+             polygon({{r.right() - fold, r.top()},
+                      {r.right() - fold, r.top() + fold},
+                      {r.right(), r.top() + fold}}),
              paleGrey, s);
     if (lines <= 0) {
         return;
@@ -182,8 +187,8 @@ void drawPage(QPainter &p, const QRectF &r, const Style &s, int lines, const QCo
     for (int i = 0; i < lines; ++i) {
         const qreal y = top + i * step;
         // The last line is shorter, as a paragraph ends.
-        const qreal right = i == lines - 1 && lines > 1 ? r.center().x() + margin * 0.3
-                                                        : r.right() - margin;
+        const qreal right =
+            i == lines - 1 && lines > 1 ? r.center().x() + margin * 0.3 : r.right() - margin;
         strokedLine(p, {r.left() + margin, y}, {right, y}, lineColour,
                     s.small ? s.line * 1.1 : s.line * 0.9);
     }
@@ -310,8 +315,7 @@ void drawHand(QPainter &p, const Style &s)
 
 void drawArrow(QPainter &p, const Style &s)
 {
-    outlined(p,
-             polygon({{36, 10}, {36, 100}, {58, 80}, {74, 114}, {90, 106}, {74, 73}, {102, 72}}),
+    outlined(p, polygon({{36, 10}, {36, 100}, {58, 80}, {74, 114}, {90, 106}, {74, 73}, {102, 72}}),
              white, s, 1.2);
 }
 
@@ -661,9 +665,8 @@ void drawCountdownTimer(QPainter &p, const Style &s)
 {
     outlined(p, roundedRect(QRectF(52, 6, 24, 14), 4), slate, s);
     strokedLine(p, {64, 18}, {64, 30}, slate, 10);
-    alongTool(p, {64, 72}, -45, [&] {
-        outlined(p, roundedRect(QRectF(-6, -58, 12, 12), 3), slate, s, 0.6);
-    });
+    alongTool(p, {64, 72}, -45,
+              [&] { outlined(p, roundedRect(QRectF(-6, -58, 12, 12), 3), slate, s, 0.6); });
     p.setPen(outlinePen(s, 1.25));
     p.setBrush(white);
     p.drawEllipse(QPointF(64, 72), 48, 48);
@@ -770,7 +773,10 @@ QVector<Icon> icons()
         {"video_24", {24, 24}, drawVideo, small},
         {"youtube_24", {24, 24}, drawYoutube, small},
         {"url_24", {24, 24}, drawUrl, small},
-        {"curtain_24", {24, 24}, drawCurtainGrip, [&] {
+        {"curtain_24",
+         {24, 24},
+         drawCurtainGrip,
+         [&] {
              Style grip = small;
              grip.halo = true;
              return grip;
@@ -797,13 +803,15 @@ QVector<Icon> icons()
                     {"yellow", Qt::yellow}};
     for (const auto &swatch : swatches) {
         const QColor colour(swatch.colour);
-        list.append({swatch.name, big, [colour](QPainter &p, const Style &) { drawSwatch(p, colour); },
-                     normal});
+        list.append({swatch.name, big,
+                     [colour](QPainter &p, const Style &) { drawSwatch(p, colour); }, normal});
     }
 
     for (int level = 1; level <= 6; ++level) {
-        list.append({QStringLiteral("width%1").arg(level), {160, 160},
-                     [level](QPainter &p, const Style &) { drawWidthLevel(p, level); }, normal});
+        list.append({QStringLiteral("width%1").arg(level),
+                     {160, 160},
+                     [level](QPainter &p, const Style &) { drawWidthLevel(p, level); },
+                     normal});
     }
     return list;
 }

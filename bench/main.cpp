@@ -57,10 +57,10 @@ bool makeBook(const QString &folder, const QStringList &extraArguments)
 {
     QProcess generator;
     generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    generator.start(QString::fromUtf8(BOARDBOOK_MAKEBOOK),
-                    QStringList{QStringLiteral("--out"), folder, QStringLiteral("--password"),
-                                bookPassword()}
-                        + extraArguments);
+    generator.start(
+        QString::fromUtf8(BOARDBOOK_MAKEBOOK),
+        QStringList{QStringLiteral("--out"), folder, QStringLiteral("--password"), bookPassword()}
+            + extraArguments);
     if (!generator.waitForFinished(600000) || generator.exitStatus() != QProcess::NormalExit
         || generator.exitCode() != 0) {
         std::fprintf(stderr, "could not generate the book %s\n", qPrintable(folder));

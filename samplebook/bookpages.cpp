@@ -42,7 +42,8 @@ QFont font(qreal points, bool bold = false, const QString &family = Sans)
 
 const QColor Ink(0x22, 0x22, 0x22);
 
-struct Exercise {
+struct Exercise
+{
     QString text;
     // Printed in the box and hidden by a curtain until the teacher opens it; none when empty.
     QString printedAnswer;
@@ -67,13 +68,11 @@ enum class Figure {
 };
 
 // Lays out one page from top to bottom and records its interactive regions.
-class PageComposer {
+class PageComposer
+{
 public:
     PageComposer(QPainter &painter, PageRegions &regions, int pageIndex, const QColor &accent)
-        : p(painter)
-        , regions(regions)
-        , pageIndex(pageIndex)
-        , accent(accent)
+        : p(painter), regions(regions), pageIndex(pageIndex), accent(accent)
     {
     }
 
@@ -107,8 +106,8 @@ public:
     {
         p.setFont(font(11));
         p.setPen(Ink);
-        const QRectF bounds = p.boundingRect(QRectF(x, top, width, 1000),
-                                             Qt::TextWordWrap | Qt::AlignJustify, text);
+        const QRectF bounds =
+            p.boundingRect(QRectF(x, top, width, 1000), Qt::TextWordWrap | Qt::AlignJustify, text);
         p.drawText(QRectF(x, top, width, bounds.height() + 2), Qt::TextWordWrap | Qt::AlignJustify,
                    text);
         return bounds.height();
@@ -342,10 +341,10 @@ void PageComposer::drawFigure(Figure figure, const QRectF &r)
     p.setRenderHint(QPainter::Antialiasing);
     switch (figure) {
     case Figure::PlaceValue: {
-        const QStringList groups
-            = {QStringLiteral("Milyonlar"), QStringLiteral("Binler"), QStringLiteral("Birler")};
-        const QStringList places
-            = {QStringLiteral("Yüzler"), QStringLiteral("Onlar"), QStringLiteral("Birler")};
+        const QStringList groups = {QStringLiteral("Milyonlar"), QStringLiteral("Binler"),
+                                    QStringLiteral("Birler")};
+        const QStringList places = {QStringLiteral("Yüzler"), QStringLiteral("Onlar"),
+                                    QStringLiteral("Birler")};
         const QString digits = QStringLiteral(" 45263718");
         const qreal cw = r.width() / 9;
         const qreal rowH = (r.height() - 18) / 3;
@@ -379,10 +378,10 @@ void PageComposer::drawFigure(Figure figure, const QRectF &r)
         p.setFont(font(15, false, Mono));
         p.setPen(Ink);
         const qreal half = r.width() / 2;
-        const QStringList add
-            = {QStringLiteral("  3 456"), QStringLiteral("+ 1 278"), QStringLiteral("  4 734")};
-        const QStringList sub
-            = {QStringLiteral("  9 305"), QStringLiteral("− 2 748"), QStringLiteral("  6 557")};
+        const QStringList add = {QStringLiteral("  3 456"), QStringLiteral("+ 1 278"),
+                                 QStringLiteral("  4 734")};
+        const QStringList sub = {QStringLiteral("  9 305"), QStringLiteral("− 2 748"),
+                                 QStringLiteral("  6 557")};
         for (int k = 0; k < 2; ++k) {
             const QStringList &lines = k == 0 ? add : sub;
             const qreal x = r.left() + k * half + 30;
@@ -437,9 +436,9 @@ void PageComposer::drawFigure(Figure figure, const QRectF &r)
             p.setPen(QPen(Ink, k % 8 == 0 ? 1.6 : 1));
             p.drawLine(QPointF(x, ly - 6), QPointF(x, ly + 6));
             p.setPen(Ink);
-            const QString label = k == 0 ? QStringLiteral("0")
-                : k == 8                 ? QStringLiteral("1")
-                                         : QStringLiteral("%1/8").arg(k);
+            const QString label = k == 0   ? QStringLiteral("0")
+                                  : k == 8 ? QStringLiteral("1")
+                                           : QStringLiteral("%1/8").arg(k);
             p.drawText(QRectF(x - 18, ly + 8, 36, 14), Qt::AlignCenter, label);
         }
         // Two jumps: 3/8 and then 2/8 more.
@@ -618,7 +617,8 @@ const QString FileVideo = QStringLiteral("medya/deney-videosu.mp4");
 const QString OnlineVideo = QStringLiteral("https://www.youtube.com/watch?v=M7lc1UVf-VE");
 const QString WebPage = QStringLiteral("https://tr.wikipedia.org/wiki/Kesir");
 
-struct Lesson {
+struct Lesson
+{
     QString unit;
     QString title;
     QColor accent;
@@ -958,9 +958,9 @@ void drawCover(QPainter &p, PageRegions &regions, const BookPictures &pictures)
 
     // Scattered digits and shapes.
     p.setFont(font(40, true));
-    const QStringList signs
-        = {QStringLiteral("7"), QStringLiteral("+"), QStringLiteral("%"), QStringLiteral("3/4"),
-           QStringLiteral("×"), QStringLiteral("9"), QStringLiteral("÷"), QStringLiteral("0,5")};
+    const QStringList signs = {QStringLiteral("7"),   QStringLiteral("+"),  QStringLiteral("%"),
+                               QStringLiteral("3/4"), QStringLiteral("×"),  QStringLiteral("9"),
+                               QStringLiteral("÷"),   QStringLiteral("0,5")};
     const QList<QPointF> places = {{44, 110},  {250, 120}, {500, 300}, {36, 420},
                                    {510, 520}, {40, 680},  {300, 700}, {190, 160}};
     for (int i = 0; i < signs.size(); ++i) {
@@ -1058,8 +1058,8 @@ bool writeBookPages(const QString &path, int pageCount, bool rasterHeavy, BookLa
             const int base = all.size();
             const bool repeat = page > base;
             const Lesson &lesson = all.at(repeat ? (page - base - 1) % (base - 2) + 2 : page - 1);
-            const QString title
-                = repeat ? QStringLiteral("Ek Alıştırmalar: %1").arg(lesson.title) : lesson.title;
+            const QString title =
+                repeat ? QStringLiteral("Ek Alıştırmalar: %1").arg(lesson.title) : lesson.title;
             if (page == 1 && rasterHeavy) {
                 // A scanned page: one picture over the whole paper, the lesson printed over it.
                 painter.drawImage(QRectF(0, 0, PageWidth, PageHeight), pictures.fullPage);

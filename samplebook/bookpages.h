@@ -7,7 +7,8 @@
 
 // What the sample book declares over one printed page, in PDF points (1/72 inch) from the page's
 // top-left corner. The settings writer turns these into the measuring units of the page's group.
-struct QuestionRegion {
+struct QuestionRegion
+{
     QRectF rect;
     int area = 0;
     bool hasAnswer = false;
@@ -16,18 +17,21 @@ struct QuestionRegion {
     QList<QPair<QString, QString>> links;
 };
 
-struct PageRegions {
+struct PageRegions
+{
     QList<QuestionRegion> questions;
     QList<QRectF> curtains;
     QList<QRectF> covers;
 };
 
-struct TocLine {
+struct TocLine
+{
     int pageNumber = 0;
     QString text;
 };
 
-struct BookLayout {
+struct BookLayout
+{
     QList<PageRegions> pages;
     QList<TocLine> toc;
 };

@@ -28,8 +28,8 @@ void addGrain(QImage &image, int strength)
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const int n
-                = int(hash(std::uint32_t(y) * 7919U + std::uint32_t(x)) % (2 * strength + 1))
+            const int n =
+                int(hash(std::uint32_t(y) * 7919U + std::uint32_t(x)) % (2 * strength + 1))
                 - strength;
             const QRgb c = line[x];
             line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
@@ -245,15 +245,14 @@ QImage drawTimesTable()
         for (int col = 0; col <= 10; ++col) {
             const QRect r(col * cell, row * cell, cell, cell);
             const bool head = row == 0 || col == 0;
-            p.fillRect(r,
-                       head ? QColor(0x1F, 0x6F, 0xB2)
-                            : ((row + col) % 2 ? QColor(0xF4, 0xF8, 0xFC) : Qt::white));
+            p.fillRect(r, head ? QColor(0x1F, 0x6F, 0xB2)
+                               : ((row + col) % 2 ? QColor(0xF4, 0xF8, 0xFC) : Qt::white));
             p.setPen(QColor(0xAA, 0xBB, 0xCC));
             p.drawRect(r.adjusted(0, 0, -1, -1));
             p.setPen(head ? Qt::white : QColor(0x22, 0x22, 0x22));
             const QString text = row == 0 && col == 0 ? QStringLiteral("×")
-                : row == 0                            ? QString::number(col)
-                : col == 0                            ? QString::number(row)
+                                 : row == 0           ? QString::number(col)
+                                 : col == 0           ? QString::number(row)
                                                       : QString::number(row * col);
             p.drawText(r, Qt::AlignCenter, text);
         }

@@ -6,7 +6,8 @@
 // The raster pictures of the sample book, drawn with QPainter and roughened with a little grain so
 // that they compress like photographs. The same image objects are drawn on several pages, which the
 // PDF writer stores once.
-struct BookPictures {
+struct BookPictures
+{
     QImage city;
     QImage fruit;
     // A page-filling picture at 300 dots per inch; only made for the raster-heavy book.

@@ -82,9 +82,9 @@ bool encryptPdf(const QString &qpdf, const QString &plain, const QString &encryp
 {
     // qpdf reads "@-" as its argument list from standard input, one argument a line.
     const QString userPassword = randomHexPassword();
-    const QStringList arguments
-        = {QStringLiteral("--encrypt"), userPassword, ownerPassword, QStringLiteral("256"),
-           QStringLiteral("--"),        plain,        encrypted};
+    const QStringList arguments = {
+        QStringLiteral("--encrypt"), userPassword, ownerPassword, QStringLiteral("256"),
+        QStringLiteral("--"),        plain,        encrypted};
     if (!runTool(qpdf, {QStringLiteral("@-")}, arguments.join(QLatin1Char('\n')).toUtf8() + '\n',
                  error)) {
         return false;
@@ -161,7 +161,7 @@ bool writeText(const QString &path, const QByteArray &text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size()
-        && file.flush();
+           && file.flush();
 }
 
 // Each page group is measured on its own page image, as an authoring tool would have done on the
@@ -175,9 +175,7 @@ void pageScale(int page, double *zoomFactor, int *dpi)
 
 QRectF toUnits(const QRectF &points, double unitsPerPoint)
 {
-    auto round2 = [](double v) {
-        return qRound(v * 100.0) / 100.0;
-    };
+    auto round2 = [](double v) { return qRound(v * 100.0) / 100.0; };
     return QRectF(round2(points.x() * unitsPerPoint), round2(points.y() * unitsPerPoint),
                   round2(points.width() * unitsPerPoint), round2(points.height() * unitsPerPoint));
 }
@@ -226,9 +224,9 @@ bool writeSettings(const QString &path, const BookLayout &layout, const QString 
             }
             settings.endArray();
         }
-        const QList<QPair<QString, QList<QRectF>>> arrays
-            = {{QStringLiteral("curtainItem"), regions.curtains},
-               {QStringLiteral("permanentCurtainItem"), regions.covers}};
+        const QList<QPair<QString, QList<QRectF>>> arrays = {
+            {QStringLiteral("curtainItem"), regions.curtains},
+            {QStringLiteral("permanentCurtainItem"), regions.covers}};
         for (const auto &array : arrays) {
             if (array.second.isEmpty()) {
                 continue;
@@ -338,10 +336,10 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("cannot create a temporary folder in %1").arg(out.path()));
     }
     // A temporary folder is private to its owner; the book folder is an ordinary one.
-    QFile::setPermissions(staging.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                              | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(staging.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                              | QFileDevice::ExeOther);
     const QDir data(staging.path());
     if (!data.mkpath(QStringLiteral("medya"))) {
         return fail(QStringLiteral("cannot create %1").arg(data.filePath(QStringLiteral("medya"))));

@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
 
     BookSettings settings;
     const QString splashPath =
-        QStringLiteral("./data/%1").arg(settings.value(QStringLiteral("Info/splashName")).toString());
+        QStringLiteral("./data/%1")
+            .arg(settings.value(QStringLiteral("Info/splashName")).toString());
     const QString iconPath =
         QStringLiteral("./data/%1").arg(settings.value(QStringLiteral("Info/iconName")).toString());
 

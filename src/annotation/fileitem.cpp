@@ -9,9 +9,7 @@
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 
-FileItem::FileItem(int fileType, const QUrl &url)
-    : fileType(fileType),
-      url(url)
+FileItem::FileItem(int fileType, const QUrl &url) : fileType(fileType), url(url)
 {
     setPixmap(iconFor(fileType));
     setZValue(ItemZValue);

@@ -95,8 +95,8 @@ QString MediaInsertion::copyToUserFolder(const QString &chosenFile)
         }
         const QString suffix = chosen.suffix();
         candidate = folder + QLatin1Char('/') + chosen.completeBaseName()
-            + QStringLiteral(" (%1)").arg(n)
-            + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+                    + QStringLiteral(" (%1)").arg(n)
+                    + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     }
     return target;
 }

@@ -28,6 +28,7 @@ struct Scale
 // From the stored zoom and resolution to a scene at sceneZoom on a screen of dpiX by dpiY. A stored
 // zoom of 0 (missing) stands for 1 and a stored resolution of 0 for the screen's own, so a group
 // without them is read unscaled instead of dividing by zero.
-Scale scale(double sceneZoom, int dpiX, int dpiY, double storedZoom, int storedDpiX, int storedDpiY);
+Scale scale(double sceneZoom, int dpiX, int dpiY, double storedZoom, int storedDpiX,
+            int storedDpiY);
 
 } // namespace PageGroup

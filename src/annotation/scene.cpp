@@ -333,8 +333,7 @@ void Scene::endDrag(bool leftRelease)
     }
     // Only the rubber band of this tool's own left press becomes a curtain. currentItem may be a
     // rectangle the teacher drew before picking Curtain, which its AddCommand still holds.
-    if (toolMode == Tool::Curtain && leftRelease && rubberBand
-        && rubberBand == currentItem) {
+    if (toolMode == Tool::Curtain && leftRelease && rubberBand && rubberBand == currentItem) {
         const QRectF rect = rubberBand->rect();
         dropRubberBand();
         auto *curtain = new CurtainItem(rect);

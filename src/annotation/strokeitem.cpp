@@ -53,7 +53,7 @@ void include(QRectF &rect, const QPointF &point, bool first)
 bool reaches(const QRectF &rect, const QPointF &point)
 {
     return point.x() >= rect.left() && point.x() <= rect.right() && point.y() >= rect.top()
-        && point.y() <= rect.bottom();
+           && point.y() <= rect.bottom();
 }
 
 } // namespace

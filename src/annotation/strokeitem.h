@@ -75,15 +75,15 @@ private:
 
     QPainterPath fullPath;
     QVector<Piece> pieces;
-    QVector<Cap> caps;          // the caps of every subpath but the end of the last one
-    QPointF lastPoint;          // the end of the path
-    QPointF previousPoint;      // where the last segment came from
-    int subpathSegments = 0;    // segments of the last subpath
-    QRectF pointBounds;         // the points of the path, exactly
-    QRectF reserve;             // boundingRect() without the pen: pointBounds and some room
+    QVector<Cap> caps;       // the caps of every subpath but the end of the last one
+    QPointF lastPoint;       // the end of the path
+    QPointF previousPoint;   // where the last segment came from
+    int subpathSegments = 0; // segments of the last subpath
+    QRectF pointBounds;      // the points of the path, exactly
+    QRectF reserve;          // boundingRect() without the pen: pointBounds and some room
     bool drawing = false;
 
     mutable QPainterPath cachedShape;
-    mutable QPen shapePen;  // the pen cachedShape was outlined with
+    mutable QPen shapePen; // the pen cachedShape was outlined with
     mutable bool shapeValid = false;
 };

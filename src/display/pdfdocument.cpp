@@ -8,13 +8,14 @@
 
 static Q_LOGGING_CATEGORY(lc, "boardbook.pdf", QtWarningMsg)
 
-namespace {
-
-// Poppler reports parse errors of its own; they go to a quiet category instead of the log.
-void popplerMessage(const QString &message, const QVariant &)
+    namespace
 {
-    qCDebug(lc) << message;
-}
+
+    // Poppler reports parse errors of its own; they go to a quiet category instead of the log.
+    void popplerMessage(const QString &message, const QVariant &)
+    {
+        qCDebug(lc) << message;
+    }
 
 } // namespace
 

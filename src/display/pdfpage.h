@@ -23,7 +23,8 @@ public:
     // Renders at the given resolution; rotation 0..3 for 0°, 90°, 180°, 270°, anything else unrotated.
     // A null rectangle renders the whole page, another one only that part (pixels of the rendering).
     // A failed render gives a null image.
-    QImage renderToImage(double xres, double yres, int rotation = 0, const QRect &rect = QRect()) const;
+    QImage renderToImage(double xres, double yres, int rotation = 0,
+                         const QRect &rect = QRect()) const;
 
 private:
     std::unique_ptr<Poppler::Page> page;

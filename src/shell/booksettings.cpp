@@ -6,29 +6,30 @@
 
 static Q_LOGGING_CATEGORY(lc, "boardbook.book", QtWarningMsg)
 
-namespace {
-
-bool isUtf8WithNonAscii(const QString &path)
+    namespace
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    bool ascii = true;
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
+
+    bool isUtf8WithNonAscii(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
         }
+        const QByteArray bytes = file.readAll();
+        bool ascii = true;
+        for (const char c : bytes) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        }
+        if (ascii) {
+            return false;
+        }
+        QTextCodec::ConverterState state;
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+        return state.invalidChars == 0 && state.remainingChars == 0;
     }
-    if (ascii) {
-        return false;
-    }
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
-}
 
 } // namespace
 
@@ -41,7 +42,8 @@ BookSettings::BookSettings(const QString &path) : QSettings(path, QSettings::Ini
 
 QByteArray BookSettings::documentPassword()
 {
-    const QByteArray password = value(QStringLiteral("Info/documentPassword")).toString().toLatin1();
+    const QByteArray password =
+        value(QStringLiteral("Info/documentPassword")).toString().toLatin1();
     if (password.isEmpty()) {
         qCWarning(lc) << "The book has no document password setting";
         return QByteArray();

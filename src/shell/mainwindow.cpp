@@ -144,8 +144,8 @@ void MainWindow::connectActions()
     }
 
     const std::initializer_list<std::pair<QToolButton *, QColor>> colors = {
-        {colorToolBar->blackButton, Qt::black}, {colorToolBar->redButton, Qt::red},
-        {colorToolBar->greenButton, Qt::green}, {colorToolBar->blueButton, Qt::blue},
+        {colorToolBar->blackButton, Qt::black},   {colorToolBar->redButton, Qt::red},
+        {colorToolBar->greenButton, Qt::green},   {colorToolBar->blueButton, Qt::blue},
         {colorToolBar->yellowButton, Qt::yellow},
     };
     for (const auto &[button, color] : colors) {

@@ -10,7 +10,8 @@ void openBookDocument()
 {
     BookSettings settings;
     settings.beginGroup(QStringLiteral("Info"));
-    const QString path = QStringLiteral("./data/%1").arg(settings.value(QStringLiteral("pdfName")).toString());
+    const QString path =
+        QStringLiteral("./data/%1").arg(settings.value(QStringLiteral("pdfName")).toString());
     settings.endGroup();
 
     // Only tests that the file can be read; the library opens it itself.

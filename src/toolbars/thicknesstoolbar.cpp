@@ -13,6 +13,6 @@ ThicknessToolBar::ThicknessToolBar(QWidget *parent)
       width5Button(createToolButton(QStringLiteral("width5"))),
       width6Button(createToolButton(QStringLiteral("width6")))
 {
-    setUpSecondaryBar(this, {width1Button, width2Button, width3Button, width4Button, width5Button,
-                             width6Button});
+    setUpSecondaryBar(
+        this, {width1Button, width2Button, width3Button, width4Button, width5Button, width6Button});
 }

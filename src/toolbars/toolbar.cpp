@@ -45,10 +45,11 @@ ToolBar::ToolBar(QWidget *parent)
     layout->addWidget(leftNextButton);
     layout->addStretch(1);
     for (QToolButton *button :
-         {tocButton, scribbleButton, goToPageButton, handButton, zoomInButton, zoomOutButton,
-          undoButton, redoButton, clearAllButton, eraserButton, drawButton, centerButton,
-          arrowButton, lineButton, highlightButton, colorButton, widthButton, shapeButton,
-          countDownTimerButton, multimediaButton, calcButton, minimizeButton, exitButton}) {
+         {tocButton,     scribbleButton, goToPageButton, handButton,           zoomInButton,
+          zoomOutButton, undoButton,     redoButton,     clearAllButton,       eraserButton,
+          drawButton,    centerButton,   arrowButton,    lineButton,           highlightButton,
+          colorButton,   widthButton,    shapeButton,    countDownTimerButton, multimediaButton,
+          calcButton,    minimizeButton, exitButton}) {
         layout->addWidget(button);
     }
     layout->addStretch(1);

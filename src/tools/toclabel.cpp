@@ -1,8 +1,7 @@
 #include "tools/toclabel.h"
 
 TocLabel::TocLabel(int pageNumber, const QString &text, QWidget *parent)
-    : QLabel(text, parent),
-      m_pageNumber(pageNumber)
+    : QLabel(text, parent), m_pageNumber(pageNumber)
 {
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::Box);

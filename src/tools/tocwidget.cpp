@@ -21,8 +21,7 @@ struct TocEntry
 
 } // namespace
 
-TocWidget::TocWidget(QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen)
+TocWidget::TocWidget(QWidget *parent) : QDialog(parent, Qt::SplashScreen)
 {
     setupUi(this);
 

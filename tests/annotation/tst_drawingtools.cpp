@@ -144,23 +144,22 @@ void TestDrawingTools::toolMakesItem_data()
         << int(Tool::Draw) << points({p}) << int(ItemType::Path) << points({p});
     QTest::newRow("draw drag: one segment per move")
         << int(Tool::Draw) << points({p, QPointF(41, 52), QPointF(41, 52.5), QPointF(90, 10)})
-        << int(ItemType::Path)
-        << points({p, QPointF(41, 52), QPointF(41, 52.5), QPointF(90, 10)});
+        << int(ItemType::Path) << points({p, QPointF(41, 52), QPointF(41, 52.5), QPointF(90, 10)});
     QTest::newRow("highlight diagonal drag stays on the press row")
         << int(Tool::Highlight) << points({p, QPointF(60, 80), QPointF(120, 5)})
         << int(ItemType::Path) << points({p, QPointF(60, 50), QPointF(120, 50)});
     QTest::newRow("line click") << int(Tool::Line) << points({p}) << int(ItemType::Line)
                                 << points({p, p});
     QTest::newRow("line drag keeps its first point")
-        << int(Tool::Line) << points({p, QPointF(70, 70), QPointF(10, 90)})
-        << int(ItemType::Line) << points({p, QPointF(10, 90)});
-    QTest::newRow("rectangle click") << int(Tool::Rectangle) << points({p})
-                                     << int(ItemType::Rect) << points({p, QPointF(0, 0)});
+        << int(Tool::Line) << points({p, QPointF(70, 70), QPointF(10, 90)}) << int(ItemType::Line)
+        << points({p, QPointF(10, 90)});
+    QTest::newRow("rectangle click")
+        << int(Tool::Rectangle) << points({p}) << int(ItemType::Rect) << points({p, QPointF(0, 0)});
     QTest::newRow("rectangle drag up and left is normalized")
         << int(Tool::Rectangle) << points({p, QPointF(100, 100), QPointF(10, 20)})
         << int(ItemType::Rect) << points({QPointF(10, 20), QPointF(30, 30)});
-    QTest::newRow("ellipse click") << int(Tool::Ellipse) << points({p})
-                                   << int(ItemType::Ellipse) << points({p, QPointF(0, 0)});
+    QTest::newRow("ellipse click") << int(Tool::Ellipse) << points({p}) << int(ItemType::Ellipse)
+                                   << points({p, QPointF(0, 0)});
     QTest::newRow("ellipse drag down and left")
         << int(Tool::Ellipse) << points({p, QPointF(20, 90)}) << int(ItemType::Ellipse)
         << points({QPointF(20, 50), QPointF(20, 40)});
@@ -175,9 +174,9 @@ void TestDrawingTools::toolMakesItem_data()
     QTest::newRow("curtain click: only its handle")
         << int(Tool::Curtain) << points({p}) << int(ItemType::Curtain)
         << points({p, QPointF(0, 0)});
-    QTest::newRow("curtain drag")
-        << int(Tool::Curtain) << points({p, QPointF(10, 200), QPointF(140, 150)})
-        << int(ItemType::Curtain) << points({p, QPointF(100, 100)});
+    QTest::newRow("curtain drag") << int(Tool::Curtain)
+                                  << points({p, QPointF(10, 200), QPointF(140, 150)})
+                                  << int(ItemType::Curtain) << points({p, QPointF(100, 100)});
 }
 
 void TestDrawingTools::toolMakesItem()

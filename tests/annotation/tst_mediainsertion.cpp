@@ -240,8 +240,9 @@ void TestMediaInsertion::addressTool()
             // window type and the system menu to a window without parent).
             const Qt::WindowFlags flags = dialog.windowFlags();
             QVERIFY(flags & Qt::WindowTitleHint);
-            QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint
-                               | Qt::WindowMinMaxButtonsHint)));
+            QVERIFY(!(flags
+                      & (Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint
+                         | Qt::WindowMinMaxButtonsHint)));
             QCOMPARE(dialog.windowTitle(), title);
             QVERIFY(!dialog.windowIcon().isNull());
             QCOMPARE(dialog.inputMode(), QInputDialog::TextInput);
@@ -277,12 +278,12 @@ void TestMediaInsertion::nothingChosenAddsNothing_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("text");
     QTest::newRow("file dialog cancelled") << int(Tool::Image) << 0 << QString();
-    QTest::newRow("address dialog cancelled") << int(Tool::Url) << int(QDialog::Rejected)
-                                              << QStringLiteral("https://example.org/");
+    QTest::newRow("address dialog cancelled")
+        << int(Tool::Url) << int(QDialog::Rejected) << QStringLiteral("https://example.org/");
     QTest::newRow("address accepted empty")
         << int(Tool::Youtube) << int(QDialog::Accepted) << QString();
-    QTest::newRow("address accepted blank") << int(Tool::Url) << int(QDialog::Accepted)
-                                            << QStringLiteral("   ");
+    QTest::newRow("address accepted blank")
+        << int(Tool::Url) << int(QDialog::Accepted) << QStringLiteral("   ");
 }
 
 void TestMediaInsertion::nothingChosenAddsNothing()
@@ -402,8 +403,8 @@ void TestMediaInsertion::doubleClickOpens_data()
     QTest::newRow("stored file gone everywhere")
         << QStringLiteral("/nonexistent/old/mount/user/lesson.mp4") << false
         << QStringLiteral("/nonexistent/old/mount/user/lesson.mp4");
-    QTest::newRow("stored file there") << QStringLiteral("elsewhere:lesson.mp4") << true
-                                       << QStringLiteral("elsewhere:lesson.mp4");
+    QTest::newRow("stored file there")
+        << QStringLiteral("elsewhere:lesson.mp4") << true << QStringLiteral("elsewhere:lesson.mp4");
     QTest::newRow("web address") << QStringLiteral("https://example.org/lesson.mp4") << true
                                  << QStringLiteral("https://example.org/lesson.mp4");
 }

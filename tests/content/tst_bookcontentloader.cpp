@@ -183,8 +183,8 @@ void TestBookContentLoader::placement()
     QFETCH(QStringList, expected);
 
     load("[Page0]\nzoomFactor=1\ndpiX=96\ndpiY=96\nquestionItem\\size=1\n"
-         "questionItem\\1\\index=0\nquestionItem\\1\\area=" +
-             QByteArray::number(area) + "\nquestionItem\\1\\rect=@Rect(100 200 50 40)\n" + keys,
+         "questionItem\\1\\index=0\nquestionItem\\1\\area="
+             + QByteArray::number(area) + "\nquestionItem\\1\\rect=@Rect(100 200 50 40)\n" + keys,
          1, 1.0, values);
     QCOMPARE(contents(0), expected);
 }
@@ -217,10 +217,10 @@ void TestBookContentLoader::scales()
 
     view->screenDpiX = screenDpiX;
     view->screenDpiY = screenDpiY;
-    load("[Page0]\n" + group +
-             "questionItem\\size=1\nquestionItem\\1\\rect=@Rect(200 100 80 40)\n"
-             "curtainItem\\size=1\ncurtainItem\\1\\rect=@Rect(200 100 80 40)\n"
-             "permanentCurtainItem\\size=1\npermanentCurtainItem\\1\\rect=@Rect(200 100 80 40)\n",
+    load("[Page0]\n" + group
+             + "questionItem\\size=1\nquestionItem\\1\\rect=@Rect(200 100 80 40)\n"
+               "curtainItem\\size=1\ncurtainItem\\1\\rect=@Rect(200 100 80 40)\n"
+               "permanentCurtainItem\\size=1\npermanentCurtainItem\\1\\rect=@Rect(200 100 80 40)\n",
          1, sceneZoom);
     // The curtain carries its handle's width as a strip on the left of the region.
     const QRectF curtain = cover.adjusted(-24, 0, 0, 0);
@@ -251,8 +251,8 @@ void TestBookContentLoader::emptyRegion()
     QFETCH(int, items);
 
     load("[Page0]\nzoomFactor=1\ndpiX=96\ndpiY=96\nquestionItem\\size=1\n"
-         "questionItem\\1\\answer=C\nquestionItem\\1\\video=v.mp4\n" +
-         rectLine);
+         "questionItem\\1\\answer=C\nquestionItem\\1\\video=v.mp4\n"
+         + rectLine);
     QCOMPARE(contents(0).size(), items);
 }
 
@@ -295,8 +295,8 @@ void TestBookContentLoader::groupNameCase()
     // Page indexes count from 0; a group is found only by its exact name.
     const QByteArray question = "zoomFactor=1\ndpiX=96\ndpiY=96\nquestionItem\\size="
                                 "1\nquestionItem\\1\\rect=@Rect(50 50 10 10)\n";
-    load("[page0]\n" + question + "[Page1]\n" + question + "[Page3]\n" + question + "[Page02]\n" +
-             question,
+    load("[page0]\n" + question + "[Page1]\n" + question + "[Page3]\n" + question + "[Page02]\n"
+             + question,
          3);
     QCOMPARE(contents(0), QStringList());
     QCOMPARE(contents(1), QStringList{"Z(26,55)"});
@@ -326,8 +326,8 @@ void TestBookContentLoader::arraySize()
     for (const char *array : {"questionItem", "curtainItem", "permanentCurtainItem"}) {
         group += QByteArray(array) + "\\size=" + size + "\n";
         for (const int n : entries) {
-            group += QByteArray(array) + "\\" + QByteArray::number(n) + "\\rect=@Rect(" +
-                     QByteArray::number(100 * n) + " 100 50 50)\n";
+            group += QByteArray(array) + "\\" + QByteArray::number(n) + "\\rect=@Rect("
+                     + QByteArray::number(100 * n) + " 100 50 50)\n";
         }
     }
     load(group);

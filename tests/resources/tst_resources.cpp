@@ -33,36 +33,73 @@ void TestResources::image_data()
     QTest::addColumn<QSize>("size");
 
     const QSize toolIcon(128, 128);
-    const char *const toolIcons[] = {
-        "previous", "next",     "toc",       "center",     "scribble", "zoomin",         "zoomout",
-        "gotopage", "undo",     "redo",      "eraser",     "clearall", "arrow",          "hand",
-        "highlight", "draw",    "line",      "shape",      "multimedia", "color",        "width",
-        "calc",     "countdowntimer", "minimize", "exit",  "black",    "red",            "green",
-        "blue",     "yellow",   "rectangle", "triangle",   "ellipse",  "curtain",        "file",
-        "image",    "audio",    "video",     "youtube",    "url",      "up",             "down",
-        "answer_check"};
+    const char *const toolIcons[] = {"previous",
+                                     "next",
+                                     "toc",
+                                     "center",
+                                     "scribble",
+                                     "zoomin",
+                                     "zoomout",
+                                     "gotopage",
+                                     "undo",
+                                     "redo",
+                                     "eraser",
+                                     "clearall",
+                                     "arrow",
+                                     "hand",
+                                     "highlight",
+                                     "draw",
+                                     "line",
+                                     "shape",
+                                     "multimedia",
+                                     "color",
+                                     "width",
+                                     "calc",
+                                     "countdowntimer",
+                                     "minimize",
+                                     "exit",
+                                     "black",
+                                     "red",
+                                     "green",
+                                     "blue",
+                                     "yellow",
+                                     "rectangle",
+                                     "triangle",
+                                     "ellipse",
+                                     "curtain",
+                                     "file",
+                                     "image",
+                                     "audio",
+                                     "video",
+                                     "youtube",
+                                     "url",
+                                     "up",
+                                     "down",
+                                     "answer_check"};
     for (const char *name : toolIcons) {
-        QTest::newRow(name) << QStringLiteral(":/images/%1.png").arg(QLatin1String(name)) << toolIcon;
+        QTest::newRow(name) << QStringLiteral(":/images/%1.png").arg(QLatin1String(name))
+                            << toolIcon;
     }
     for (int level = 1; level <= 6; ++level) {
         const QString name = QStringLiteral("width%1").arg(level);
-        QTest::newRow(qPrintable(name)) << QStringLiteral(":/images/%1.png").arg(name)
-                                        << QSize(160, 160);
+        QTest::newRow(qPrintable(name))
+            << QStringLiteral(":/images/%1.png").arg(name) << QSize(160, 160);
     }
 
     const struct
     {
         const char *name;
         QSize size;
-    } fixed[] = {{"page-zoom_24", {24, 24}}, {"answer_check_24", {24, 24}}, {"file_24", {24, 24}},
-                 {"image_24", {24, 24}},     {"audio_24", {24, 24}},        {"video_24", {24, 24}},
-                 {"youtube_24", {24, 24}},   {"url_24", {24, 24}},          {"curtain_24", {24, 24}},
-                 {"file_32", {41, 40}},      {"image_32", {41, 41}},        {"audio_32", {41, 40}},
-                 {"video_32", {41, 41}},     {"youtube_32", {32, 32}},      {"url_32", {40, 44}},
-                 {"cursor-eraser", {32, 32}}};
+    } fixed[] = {
+        {"page-zoom_24", {24, 24}}, {"answer_check_24", {24, 24}}, {"file_24", {24, 24}},
+        {"image_24", {24, 24}},     {"audio_24", {24, 24}},        {"video_24", {24, 24}},
+        {"youtube_24", {24, 24}},   {"url_24", {24, 24}},          {"curtain_24", {24, 24}},
+        {"file_32", {41, 40}},      {"image_32", {41, 41}},        {"audio_32", {41, 40}},
+        {"video_32", {41, 41}},     {"youtube_32", {32, 32}},      {"url_32", {40, 44}},
+        {"cursor-eraser", {32, 32}}};
     for (const auto &image : fixed) {
-        QTest::newRow(image.name) << QStringLiteral(":/images/%1.png").arg(QLatin1String(image.name))
-                                  << image.size;
+        QTest::newRow(image.name)
+            << QStringLiteral(":/images/%1.png").arg(QLatin1String(image.name)) << image.size;
     }
 }
 

@@ -172,19 +172,24 @@ void TestMainWindowActions::noDocumentEveryActionDoesNothing()
     PdfView *view = window->pdfView;
     QCOMPARE(window->currentView(), static_cast<View *>(view));
     // Every button of the actions, in the bars' order.
-    const QStringList all = {
-        QStringLiteral("leftPrevious"), QStringLiteral("leftNext"),  QStringLiteral("rightPrevious"),
-        QStringLiteral("rightNext"),    QStringLiteral("zoomIn"),    QStringLiteral("zoomOut"),
-        QStringLiteral("undo"),         QStringLiteral("redo"),      QStringLiteral("eraser"),
-        QStringLiteral("clearAll"),     QStringLiteral("arrow"),     QStringLiteral("hand"),
-        QStringLiteral("draw"),         QStringLiteral("highlight"), QStringLiteral("line"),
-        QStringLiteral("rectangle"),    QStringLiteral("ellipse"),   QStringLiteral("triangle"),
-        QStringLiteral("curtain"),      QStringLiteral("file"),      QStringLiteral("image"),
-        QStringLiteral("audio"),        QStringLiteral("video"),     QStringLiteral("youtube"),
-        QStringLiteral("url"),          QStringLiteral("width1"),    QStringLiteral("width2"),
-        QStringLiteral("width3"),       QStringLiteral("width4"),    QStringLiteral("width5"),
-        QStringLiteral("width6"),       QStringLiteral("black"),     QStringLiteral("red"),
-        QStringLiteral("green"),        QStringLiteral("blue"),      QStringLiteral("yellow")};
+    const QStringList all = {QStringLiteral("leftPrevious"),  QStringLiteral("leftNext"),
+                             QStringLiteral("rightPrevious"), QStringLiteral("rightNext"),
+                             QStringLiteral("zoomIn"),        QStringLiteral("zoomOut"),
+                             QStringLiteral("undo"),          QStringLiteral("redo"),
+                             QStringLiteral("eraser"),        QStringLiteral("clearAll"),
+                             QStringLiteral("arrow"),         QStringLiteral("hand"),
+                             QStringLiteral("draw"),          QStringLiteral("highlight"),
+                             QStringLiteral("line"),          QStringLiteral("rectangle"),
+                             QStringLiteral("ellipse"),       QStringLiteral("triangle"),
+                             QStringLiteral("curtain"),       QStringLiteral("file"),
+                             QStringLiteral("image"),         QStringLiteral("audio"),
+                             QStringLiteral("video"),         QStringLiteral("youtube"),
+                             QStringLiteral("url"),           QStringLiteral("width1"),
+                             QStringLiteral("width2"),        QStringLiteral("width3"),
+                             QStringLiteral("width4"),        QStringLiteral("width5"),
+                             QStringLiteral("width6"),        QStringLiteral("black"),
+                             QStringLiteral("red"),           QStringLiteral("green"),
+                             QStringLiteral("blue"),          QStringLiteral("yellow")};
     for (const QString &name : all) {
         press(button(name));
         QCOMPARE(view->sceneCount, -1);

@@ -57,7 +57,8 @@ void TestTocWidget::writeBook(const QByteArray &ini)
 
 QList<TocLabel *> TestTocWidget::tilesOfPage(TocWidget &toc, int page)
 {
-    return toc.tabWidget->widget(page)->findChildren<TocLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    return toc.tabWidget->widget(page)->findChildren<TocLabel *>(QString(),
+                                                                 Qt::FindDirectChildrenOnly);
 }
 
 static QByteArray tocWith(int entries, int claimedSize = -1)

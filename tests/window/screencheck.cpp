@@ -27,7 +27,7 @@ void fail(const char *check, const QString &seen)
 int difference(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
-        + std::abs(qBlue(a) - qBlue(b));
+           + std::abs(qBlue(a) - qBlue(b));
 }
 
 bool load(const QString &path, QImage *image)
@@ -88,7 +88,8 @@ int splash(const QStringList &args)
     return failed ? 1 : 0;
 }
 
-struct Span {
+struct Span
+{
     int left;
     int right;
 };
@@ -103,14 +104,13 @@ int layout(const QStringList &args)
     const int height = shot.height();
 
     // Nothing of the empty (black) screen shows at the corners.
-    const QList<QPoint> corners
-        = {{2, 2}, {width - 3, 2}, {2, height - 3}, {width - 3, height - 3}};
+    const QList<QPoint> corners = {
+        {2, 2}, {width - 3, 2}, {2, height - 3}, {width - 3, height - 3}};
     for (const QPoint &corner : corners) {
         if ((shot.pixel(corner) & 0xffffff) == 0) {
-            fail("window fills the screen",
-                 QStringLiteral("the bare screen shows at (%1, %2)")
-                     .arg(corner.x())
-                     .arg(corner.y()));
+            fail("window fills the screen", QStringLiteral("the bare screen shows at (%1, %2)")
+                                                .arg(corner.x())
+                                                .arg(corner.y()));
         }
     }
 
@@ -221,9 +221,7 @@ int layout(const QStringList &args)
              QStringLiteral("page columns %1 to %2").arg(left).arg(right));
     }
 
-    const auto centre = [&](int i) {
-        return (icons.at(i).left + icons.at(i).right) / 2;
-    };
+    const auto centre = [&](int i) { return (icons.at(i).left + icons.at(i).right) / 2; };
     const int buttonY = barTop + barHeight / 2;
     std::printf("BAR_TOP=%d\nPAGE_LEFT=%d\nPAGE_TOP=%d\nPAGE_RIGHT=%d\nPAGE_BOTTOM=%d\n", barTop,
                 left, top, right, bottom);
