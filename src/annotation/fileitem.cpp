@@ -19,7 +19,7 @@ FileItem::~FileItem() = default;
 
 int FileItem::type() const
 {
-    return ItemType::FileLink;
+    return Type;
 }
 
 QPixmap FileItem::iconFor(int fileType)

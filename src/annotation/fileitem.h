@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotation/itemtypes.h"
 #include "annotation/mediakind.h"
 
 #include <QGraphicsPixmapItem>
@@ -10,6 +11,8 @@
 class FileItem : public QGraphicsPixmapItem
 {
 public:
+    enum { Type = ItemType::FileLink };
+
     FileItem(int fileType, const QUrl &url);
     ~FileItem() override;
 
