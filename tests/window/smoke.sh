@@ -126,11 +126,18 @@ for _ in $(seq 1 50); do
     sleep 0.1
 done
 if [ -n "$toc" ]; then
-    read -r _ tocX tocY tocWidth tocHeight <<<"$toc"
-    xdotool mousemove $((tocX + tocWidth / 2 - 60)) $((tocY + tocHeight - 30)) click 1
-    for _ in $(seq 1 30); do
-        windows | awk -v main="$mainId" '$1 != main' | grep -q . || break
-        sleep 0.1
+    # A click in the very moment the dialog maps can get lost: wait a little, press again if needed.
+    for attempt in 1 2 3; do
+        sleep 0.3
+        toc="$(windows | awk -v main="$mainId" '$1 != main' | head -1)"
+        [ -n "$toc" ] || break
+        read -r _ tocX tocY tocWidth tocHeight <<<"$toc"
+        [ "$attempt" -gt 1 ] && echo "note: KAPAT pressed again, the first press was lost"
+        xdotool mousemove $((tocX + tocWidth / 2 - 60)) $((tocY + tocHeight - 30)) click 1
+        for _ in $(seq 1 10); do
+            windows | awk -v main="$mainId" '$1 != main' | grep -q . || break
+            sleep 0.1
+        done
     done
     if windows | awk -v main="$mainId" '$1 != main' | grep -q .; then
         shoot toc

@@ -1,0 +1,316 @@
+#!/bin/bash
+# The real-window drawing test: in a copy of the sample book on a virtual 1920 x 1080 screen the
+# teacher picks the Draw tool and drags a stroke across the first page with real pointer events.
+# Closing asks whether to save: Cancel keeps the program and the stroke, Save writes user/pdf.ini and
+# ends cleanly. A second start shows the stroke in the same place and closes without a question.
+#     drawing.sh BOARDBOOK SAMPLEBOOK_FOLDER SCREENCHECK
+# Every failed check prints "FAIL: <check>: ..." and the test exits with 1; the screenshots stay.
+set -uo pipefail
+
+if [ "${1:-}" != "--on-screen" ]; then
+    for tool in xvfb-run Xvfb xauth xdotool import identify convert compare; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "FAIL: tools: $tool is missing (scripts/setup.sh installs xvfb, xauth, xdotool and imagemagick)"
+            exit 1
+        fi
+    done
+    # The program reads the platform from the environment; the unit tests' offscreen must not leak in.
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" --on-screen "$@"
+fi
+shift
+boardbook="$1"
+samplebook="$2"
+screencheck="$3"
+
+work="$(mktemp -d)"
+pid=""
+keep=0
+
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    if [ "$keep" -eq 1 ]; then
+        echo "screenshots and the program's output are kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    local log
+    for log in "$work"/program*.log; do
+        if [ -s "$log" ]; then
+            echo "--- the program's output ($(basename "$log")):"
+            cat "$log"
+        fi
+    done
+    keep=1
+    exit 1
+}
+
+pass() {
+    echo "ok: $*"
+}
+
+shoot() {
+    import -window root "$work/$1.png" || fail "screenshot: import could not grab the screen"
+}
+
+# Lines "ID X Y WIDTH HEIGHT" for every visible window of the program.
+windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        (
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+            [ -n "${WIDTH:-}" ] && echo "$id $X $Y $WIDTH $HEIGHT"
+        )
+    done
+}
+
+# The program's windows other than the main window: the table of contents, the save question.
+others() {
+    windows | awk -v main="$mainId" '$1 != main'
+}
+
+running() {
+    kill -0 "$pid" 2>/dev/null
+}
+
+# Waits up to $1 tenths of a second for the program to end; sets code to its exit code.
+ended() {
+    local _
+    for _ in $(seq 1 "$1"); do
+        running || break
+        sleep 0.1
+    done
+    running && return 1
+    wait "$pid"
+    code=$?
+    pid=""
+    return 0
+}
+
+# Starts the program in the book folder, waits past the splash for the full-screen main window,
+# closes the table of contents with KAPAT and reads the page and tool bar places from a screenshot.
+start() {
+    local run="$1" main toc attempt findings _
+    (cd "$work/book" && QT_QPA_PLATFORM=xcb exec "$boardbook") >"$work/program-$run.log" 2>&1 &
+    pid=$!
+    main=""
+    for _ in $(seq 1 200); do
+        running || { wait "$pid"; code=$?; pid=""; fail "$run start: the program ended during start-up with exit code $code"; }
+        main="$(windows | awk '$4 == 1920 && $5 == 1080' | head -1)"
+        [ -n "$main" ] && break
+        sleep 0.1
+    done
+    [ -n "$main" ] || fail "$run start: no full-screen main window within 20 s"
+    read -r mainId _ <<<"$main"
+
+    toc=""
+    for _ in $(seq 1 50); do
+        toc="$(others | head -1)"
+        [ -n "$toc" ] && break
+        sleep 0.1
+    done
+    [ -n "$toc" ] || fail "$run start: the table of contents did not open"
+    # A click in the very moment the dialog maps can get lost: wait a little, press again if needed.
+    for attempt in 1 2 3; do
+        sleep 0.3
+        toc="$(others | head -1)"
+        [ -n "$toc" ] || break
+        read -r _ tocX tocY tocWidth tocHeight <<<"$toc"
+        [ "$attempt" -gt 1 ] && echo "note: $run start: KAPAT pressed again, the first press was lost"
+        xdotool mousemove $((tocX + tocWidth / 2 - 60)) $((tocY + tocHeight - 30)) click 1
+        for _ in $(seq 1 10); do
+            others | grep -q . || break
+            sleep 0.1
+        done
+    done
+    others | grep -q . && { shoot "$run-toc"; fail "$run start: the table of contents stays open after KAPAT"; }
+    # The pointer waits at the top left of the page side, away from the stroke and the tool bar.
+    xdotool mousemove 5 5
+    for attempt in $(seq 1 10); do
+        sleep 0.5
+        shoot "$run-page"
+        findings="$("$screencheck" layout "$work/$run-page.png")" && break
+        [ "$attempt" -eq 10 ] && { echo "$findings"; fail "$run start: layout: see above"; }
+    done
+    eval "$findings"
+}
+
+# Sets count to the number of white pixels of a mask.
+whites() {
+    count="$(convert "$1" -format '%[fx:round(mean*w*h)]' info:)"
+}
+
+# The ink that a screenshot shows over the plain page: dark pixels that were not dark before, on the
+# page only: inkmask BEFORE AFTER MASK writes a black and white mask.
+inkmask() {
+    convert \( "$work/$2.png" -colorspace gray -negate -threshold 70% \) \
+        \( "$work/$1.png" -colorspace gray -negate -threshold 70% -negate \) \
+        -compose multiply -composite \
+        -crop "$((PAGE_RIGHT - PAGE_LEFT + 1))x$((PAGE_BOTTOM - PAGE_TOP + 1))+$PAGE_LEFT+$PAGE_TOP" \
+        +repage "$work/$3.png" || fail "ink mask: convert failed on $1.png"
+}
+
+[ -x "$boardbook" ] || fail "program: $boardbook is not built"
+[ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
+mkdir -p "$work/book"
+cp -r "$samplebook/data" "$work/book/data"
+
+start first
+pass "first start: the book open on its first page, the table of contents closed"
+pageWidth=$((PAGE_RIGHT - PAGE_LEFT + 1))
+pageHeight=$((PAGE_BOTTOM - PAGE_TOP + 1))
+
+# The middle group of the tool bar is centred and evenly spaced, from the table of contents button
+# (3rd place) to the exit button (25th); the hand button is the 6th, the draw button the 13th.
+tocButtonX=$((1919 - EXIT_X))
+HAND_X=$((tocButtonX + (EXIT_X - tocButtonX) * 3 / 22))
+DRAW_X=$((tocButtonX + (EXIT_X - tocButtonX) * 10 / 22))
+BUTTON_Y=$EXIT_Y
+
+# A wave over the middle of the page in 80 pointer moves, each a few pixels apart.
+path="$(awk -v l="$PAGE_LEFT" -v w="$pageWidth" -v t="$PAGE_TOP" -v h="$pageHeight" 'BEGIN {
+    for (i = 0; i <= 80; ++i) {
+        s = i / 80
+        printf "%d %d\n", l + w * (0.2 + 0.6 * s), t + h * 0.45 + h * 0.06 * sin(6.2832 * 1.5 * s)
+    }
+}')"
+moves=()
+while read -r x y; do
+    if [ ${#moves[@]} -eq 0 ]; then
+        moves+=(mousemove "$x" "$y" mousedown 1)
+    else
+        moves+=(mousemove "$x" "$y" sleep 0.01)
+    fi
+done <<<"$path"
+
+# Picks the tool bar button at x $1, then drags the left button along the path.
+drag() {
+    xdotool mousemove "$1" "$BUTTON_Y" click 1 mousemove 5 5 sleep 0.3
+    xdotool "${moves[@]}" mouseup 1 mousemove 5 5
+    sleep 0.5
+}
+
+# First with the Hand tool, which draws nothing, so that the ink below is the draw button's doing.
+drag "$HAND_X"
+shoot handdrag
+inkmask first-page handdrag ink-hand
+whites "$work/ink-hand.png"
+[ "$count" -le 20 ] || fail "Hand tool draws nothing: $count dark pixels appeared on the page"
+differing="$(compare -metric AE -fuzz 5% "$work/first-page.png" "$work/handdrag.png" null: 2>&1)"
+[ "${differing%% *}" -le 20 ] || fail "Hand tool leaves the fitted page in place: $differing pixels changed"
+pass "Hand tool: a drag leaves the page as it was"
+
+drag "$DRAW_X"
+shoot drawn
+inkmask first-page drawn ink
+
+# Every point of the path has ink within a few pixels, and ink lies nowhere away from the path.
+band="$(awk -v l="$PAGE_LEFT" -v t="$PAGE_TOP" '{ printf "%s%d,%d", (NR > 1 ? " " : ""), $1 - l, $2 - t }' \
+    <<<"$path")"
+convert -size "${pageWidth}x$pageHeight" xc:black -fill none -stroke white -strokewidth 40 \
+    -draw "polyline $band" "$work/band.png"
+convert "$work/ink.png" \( "$work/band.png" -negate \) -compose multiply -composite "$work/stray.png"
+whites "$work/ink.png"
+inkCount=$count
+whites "$work/stray.png"
+[ "$count" -le 20 ] || fail "stroke follows the pointer: $count dark pixels appeared away from the path"
+probes="$(awk -v l="$PAGE_LEFT" -v t="$PAGE_TOP" 'NR % 4 == 1 { printf "%%[fx:p{%d,%d}.r>0.5]", $1 - l, $2 - t }' \
+    <<<"$path")"
+hits="$(convert "$work/ink.png" -morphology Dilate Square:3 -format "$probes" info:)"
+missing="$(tr -cd 0 <<<"$hits" | wc -c)"
+[ "$missing" -eq 0 ] \
+    || fail "dark ink along the dragged path: no ink near $missing of ${#hits} points of the path ($inkCount ink pixels in all)"
+# The pen is 5 pixels wide: at least 3 of them dark across the whole length of the path.
+length="$(awk 'NR > 1 { d += sqrt(($1 - x) ^ 2 + ($2 - y) ^ 2) } { x = $1; y = $2 } END { printf "%d", d }' \
+    <<<"$path")"
+[ "$inkCount" -ge $((3 * length)) ] \
+    || fail "dark ink along the dragged path: only $inkCount ink pixels along a path of $length pixels"
+pass "Draw tool: dark ink along the whole dragged path ($inkCount pixels), none elsewhere"
+
+# Closing with a change asks whether to save; Escape answers Cancel.
+question() {
+    local _ dialog
+    xdotool mousemove "$EXIT_X" "$EXIT_Y" click 1 mousemove 5 5
+    dialog=""
+    for _ in $(seq 1 50); do
+        running || { wait "$pid"; code=$?; pid=""; fail "$1: the program ended without asking (exit code $code)"; }
+        dialog="$(others | head -1)"
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || { shoot no-question; fail "$1: no save question within 5 s of the exit button"; }
+    read -r dialogId _ <<<"$dialog"
+    # Its words are not read off the screen; the answers below tell Save and Cancel apart by what
+    # they do (Cancel keeps the program, Save writes user/pdf.ini, Discard would write nothing).
+    sleep 0.3
+}
+
+question "save question on exit"
+pass "exit button with a stroke on the page asks the save question"
+xdotool windowfocus --sync "$dialogId" 2>/dev/null
+xdotool key Escape
+for _ in $(seq 1 30); do
+    others | grep -q . || break
+    sleep 0.1
+done
+others | grep -q . && { shoot cancel; fail "Cancel on the save question: the question stays after Escape"; }
+sleep 0.5
+running || { wait "$pid"; code=$?; pid=""; fail "Cancel keeps the program running: it ended with exit code $code"; }
+xdotool mousemove 5 5
+sleep 0.3
+shoot cancelled
+inkmask first-page cancelled ink-cancelled
+differing="$(compare -metric AE "$work/ink.png" "$work/ink-cancelled.png" null: 2>&1)"
+[ "${differing%% *}" -le 20 ] \
+    || fail "Cancel keeps the stroke on screen: $differing ink pixels differ from before the question"
+pass "Escape answers Cancel: the program runs on with the stroke on screen"
+[ -e "$work/book/user/pdf.ini" ] && fail "Cancel saves nothing: user/pdf.ini was written"
+
+question "save question on the second exit"
+xdotool windowfocus --sync "$dialogId" 2>/dev/null
+xdotool key Return
+ended 100 || { shoot saving; fail "Return answers Save and closes: the program still runs 10 s later"; }
+[ "$code" -eq 0 ] || fail "clean exit after Save: exit code $code"
+pass "Return answers Save and the program ends with exit code 0"
+
+ini="$work/book/user/pdf.ini"
+[ -f "$ini" ] || fail "Save writes user/pdf.ini: the file is missing"
+page0="$(awk '/^\[/ { inside = ($0 == "[Page0]") } inside' "$ini")"
+[ -n "$page0" ] || fail "Save writes the first page's group: no [Page0] in user/pdf.ini: $(tr '\n' ' ' <"$ini")"
+grep -qx 'drawItem\\size=1' <<<"$page0" \
+    || fail "Save writes the stroke: [Page0] holds no drawItem array of one entry: $(tr '\n' ' ' <<<"$page0")"
+grep -q '^drawItem\\1\\points=' <<<"$page0" \
+    || fail "Save writes the stroke's points: [Page0] has no drawItem\\1\\points"
+cp "$ini" "$work/pdf-saved.ini"
+pass "user/pdf.ini holds [Page0] with a drawItem array of one stroke"
+
+start second
+pass "second start: the book open again, the table of contents closed"
+shoot reloaded
+inkmask first-page reloaded ink-reloaded
+whites "$work/ink-reloaded.png"
+reloadCount=$count
+differing="$(compare -metric AE "$work/ink.png" "$work/ink-reloaded.png" null: 2>&1)"
+[ "${differing%% *}" -le $((inkCount / 50)) ] \
+    || fail "stroke back in its place after a restart: $differing of $inkCount ink pixels differ ($reloadCount now)"
+pass "the stroke is back in the same place ($reloadCount ink pixels, ${differing%% *} differ)"
+
+xdotool mousemove "$EXIT_X" "$EXIT_Y" click 1 mousemove 5 5
+for _ in $(seq 1 100); do
+    running || break
+    others | grep -q . && { shoot asked; fail "no question without changes: a window opened on exit"; }
+    sleep 0.1
+done
+ended 1 || { shoot closing; fail "exit without changes closes: the program still runs 10 s later"; }
+[ "$code" -eq 0 ] || fail "clean exit without changes: exit code $code"
+cmp -s "$ini" "$work/pdf-saved.ini" || fail "exit without changes leaves user/pdf.ini as it was"
+pass "exit without changes closes without a question, exit code 0, user/pdf.ini untouched"
+echo "drawing test passed"
