@@ -5,81 +5,9 @@
 # ends cleanly. A second start shows the stroke in the same place and closes without a question.
 #     drawing.sh BOARDBOOK SAMPLEBOOK_FOLDER SCREENCHECK
 # Every failed check prints "FAIL: <check>: ..." and the test exits with 1; the screenshots stay.
-set -uo pipefail
-
-if [ "${1:-}" != "--on-screen" ]; then
-    for tool in xvfb-run Xvfb xauth xdotool import identify convert compare; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "FAIL: tools: $tool is missing (scripts/setup.sh installs xvfb, xauth, xdotool and imagemagick)"
-            exit 1
-        fi
-    done
-    # The program reads the platform from the environment; the unit tests' offscreen must not leak in.
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" --on-screen "$@"
-fi
-shift
-boardbook="$1"
-samplebook="$2"
-screencheck="$3"
-
-work="$(mktemp -d)"
-pid=""
-keep=0
-
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    if [ "$keep" -eq 1 ]; then
-        echo "screenshots and the program's output are kept in $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    local log
-    for log in "$work"/program*.log; do
-        if [ -s "$log" ]; then
-            echo "--- the program's output ($(basename "$log")):"
-            cat "$log"
-        fi
-    done
-    keep=1
-    exit 1
-}
-
-pass() {
-    echo "ok: $*"
-}
-
-shoot() {
-    import -window root "$work/$1.png" || fail "screenshot: import could not grab the screen"
-}
-
-# Lines "ID X Y WIDTH HEIGHT" for every visible window of the program.
-windows() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        (
-            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
-            [ -n "${WIDTH:-}" ] && echo "$id $X $Y $WIDTH $HEIGHT"
-        )
-    done
-}
-
-# The program's windows other than the main window: the table of contents, the save question.
-others() {
-    windows | awk -v main="$mainId" '$1 != main'
-}
-
-running() {
-    kill -0 "$pid" 2>/dev/null
-}
+script="${BASH_SOURCE[0]}"
+# shellcheck source=tests/window/common.sh
+source "$(dirname "$script")/common.sh"
 
 # Waits up to $1 tenths of a second for the program to end; sets code to its exit code.
 ended() {
@@ -98,7 +26,7 @@ ended() {
 # Starts the program in the book folder, waits past the splash for the full-screen main window,
 # closes the table of contents with KAPAT and reads the page and tool bar places from a screenshot.
 start() {
-    local run="$1" main toc attempt findings _
+    local run="$1" main attempt findings _
     (cd "$work/book" && QT_QPA_PLATFORM=xcb exec "$boardbook") >"$work/program-$run.log" 2>&1 &
     pid=$!
     main=""
@@ -111,27 +39,7 @@ start() {
     [ -n "$main" ] || fail "$run start: no full-screen main window within 20 s"
     read -r mainId _ <<<"$main"
 
-    toc=""
-    for _ in $(seq 1 50); do
-        toc="$(others | head -1)"
-        [ -n "$toc" ] && break
-        sleep 0.1
-    done
-    [ -n "$toc" ] || fail "$run start: the table of contents did not open"
-    # A click in the very moment the dialog maps can get lost: wait a little, press again if needed.
-    for attempt in 1 2 3; do
-        sleep 0.3
-        toc="$(others | head -1)"
-        [ -n "$toc" ] || break
-        read -r _ tocX tocY tocWidth tocHeight <<<"$toc"
-        [ "$attempt" -gt 1 ] && echo "note: $run start: KAPAT pressed again, the first press was lost"
-        xdotool mousemove $((tocX + tocWidth / 2 - 60)) $((tocY + tocHeight - 30)) click 1
-        for _ in $(seq 1 10); do
-            others | grep -q . || break
-            sleep 0.1
-        done
-    done
-    others | grep -q . && { shoot "$run-toc"; fail "$run start: the table of contents stays open after KAPAT"; }
+    closeTableOfContents "$run start: " || fail "$run start: the table of contents did not open"
     # The pointer waits at the top left of the page side, away from the stroke and the tool bar.
     xdotool mousemove 5 5
     for attempt in $(seq 1 10); do

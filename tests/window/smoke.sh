@@ -5,73 +5,9 @@
 # checks the clean exit with nothing saved.
 #     smoke.sh BOARDBOOK SAMPLEBOOK_FOLDER SCREENCHECK
 # Every failed check prints "FAIL: <check>: ..." and the test exits with 1.
-set -uo pipefail
-
-if [ "${1:-}" != "--on-screen" ]; then
-    for tool in xvfb-run Xvfb xauth xdotool import identify; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "FAIL: tools: $tool is missing (scripts/setup.sh installs xvfb, xauth, xdotool and imagemagick)"
-            exit 1
-        fi
-    done
-    # The program reads the platform from the environment; the unit tests' offscreen must not leak in.
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" --on-screen "$@"
-fi
-shift
-boardbook="$1"
-samplebook="$2"
-screencheck="$3"
-
-work="$(mktemp -d)"
-pid=""
-keep=0
-
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    if [ "$keep" -eq 1 ]; then
-        echo "screenshots and the program's output are kept in $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$work/program.log" ]; then
-        echo "--- the program's output:"
-        cat "$work/program.log"
-    fi
-    keep=1
-    exit 1
-}
-
-pass() {
-    echo "ok: $*"
-}
-
-shoot() {
-    import -window root "$work/$1.png" || fail "screenshot: import could not grab the screen"
-}
-
-# Lines "ID X Y WIDTH HEIGHT" for every visible window of the program.
-windows() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        (
-            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
-            [ -n "${WIDTH:-}" ] && echo "$id $X $Y $WIDTH $HEIGHT"
-        )
-    done
-}
-
-running() {
-    kill -0 "$pid" 2>/dev/null
-}
+script="${BASH_SOURCE[0]}"
+# shellcheck source=tests/window/common.sh
+source "$(dirname "$script")/common.sh"
 
 [ -x "$boardbook" ] || fail "program: $boardbook is not built"
 [ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
@@ -119,30 +55,7 @@ if windows | awk -v w="$splashWidth" -v h="$splashHeight" '$4 == w && $5 == h' |
 fi
 
 # The table of contents opens by itself over the first page; its KAPAT button closes it.
-toc=""
-for _ in $(seq 1 50); do
-    toc="$(windows | awk -v main="$mainId" '$1 != main' | head -1)"
-    [ -n "$toc" ] && break
-    sleep 0.1
-done
-if [ -n "$toc" ]; then
-    # A click in the very moment the dialog maps can get lost: wait a little, press again if needed.
-    for attempt in 1 2 3; do
-        sleep 0.3
-        toc="$(windows | awk -v main="$mainId" '$1 != main' | head -1)"
-        [ -n "$toc" ] || break
-        read -r _ tocX tocY tocWidth tocHeight <<<"$toc"
-        [ "$attempt" -gt 1 ] && echo "note: KAPAT pressed again, the first press was lost"
-        xdotool mousemove $((tocX + tocWidth / 2 - 60)) $((tocY + tocHeight - 30)) click 1
-        for _ in $(seq 1 10); do
-            windows | awk -v main="$mainId" '$1 != main' | grep -q . || break
-            sleep 0.1
-        done
-    done
-    if windows | awk -v main="$mainId" '$1 != main' | grep -q .; then
-        shoot toc
-        fail "table of contents closes on KAPAT: a ${tocWidth}x${tocHeight} window stays open"
-    fi
+if closeTableOfContents ""; then
     pass "table of contents opened at start and closed on KAPAT"
 else
     echo "note: no table of contents window opened at start"
