@@ -13,7 +13,6 @@
 #include "annotation/scene.h"
 #include "annotation/strokeitem.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsEllipseItem>
@@ -26,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -118,16 +116,7 @@ std::unique_ptr<Book> makeBook(bool drawn)
 double medianOf(int runs, const std::function<void()> &prepare,
                 const std::function<void()> &measured)
 {
-    std::vector<double> times;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        timer.start();
-        measured();
-        times.push_back(double(timer.nsecsElapsed()));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Bench::medianNs(runs, measured, prepare);
 }
 
 Figure timeFigure(const QString &name, double ns, bool hasTarget)

@@ -113,14 +113,13 @@ struct Costs
 Costs summarize(std::vector<double> times)
 {
     Costs costs;
-    std::sort(times.begin(), times.end());
-    costs.median = times[times.size() / 2];
+    costs.median = Bench::median(times);
     double sum = 0;
     for (double t : times) {
         sum += t;
     }
     costs.mean = sum / times.size();
-    costs.worst = times.back();
+    costs.worst = *std::max_element(times.begin(), times.end());
     return costs;
 }
 

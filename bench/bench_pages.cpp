@@ -90,12 +90,6 @@ QImage renderBare(Poppler::Document *document, int index, double zoom)
     return page->renderToImage(zoom * dpiX, zoom * dpiY);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // Times the program's way and the bare way in turn, so both meet the same caches and clock.
 struct Pair
 {
@@ -118,7 +112,7 @@ Pair measurePair(int runs, const std::function<void()> &prepare,
         bare();
         bareTimes.push_back(double(timer.nsecsElapsed()));
     }
-    return {median(programTimes), median(bareTimes)};
+    return {Bench::median(programTimes), Bench::median(bareTimes)};
 }
 
 Figure ratioFigure(const QString &name, const Pair &pair, double target)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // One row of the benchmark table: what was measured, its value, the target and whether it was met.
 struct Figure
@@ -36,8 +37,13 @@ QString bookPassword();
 long peakResidentKb();
 long residentKb();
 
-// Wall-clock nanoseconds of the median of runs calls of f.
-double medianNs(int runs, const std::function<void()> &f);
+// The middle value of a set of timings (the upper of the two middle ones), 0 for none.
+double median(std::vector<double> values);
+
+// Wall-clock nanoseconds of the median of runs calls of f; prepare, when given, runs before each
+// call, untimed.
+double medianNs(int runs, const std::function<void()> &f,
+                const std::function<void()> &prepare = {});
 
 QString formatMs(double ns);
 } // namespace Bench

@@ -79,18 +79,29 @@ long residentKb()
     return statusKb("VmRSS:");
 }
 
-double medianNs(int runs, const std::function<void()> &f)
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double medianNs(int runs, const std::function<void()> &f, const std::function<void()> &prepare)
 {
     std::vector<double> times;
     times.reserve(runs);
     QElapsedTimer timer;
     for (int i = 0; i < runs; ++i) {
+        if (prepare) {
+            prepare();
+        }
         timer.start();
         f();
         times.push_back(double(timer.nsecsElapsed()));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 QString formatMs(double ns)
