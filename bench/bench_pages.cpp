@@ -7,7 +7,7 @@
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
-#include "shell/booksettings.h"
+#include "base/booksettings.h"
 
 #include <poppler-qt5.h>
 

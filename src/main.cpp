@@ -1,4 +1,4 @@
-#include "shell/booksettings.h"
+#include "base/booksettings.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "annotation/pagegroup.h"
 #include "annotation/scene.h"
 #include "annotation/strokeitem.h"
-#include "shell/settingsarray.h"
+#include "base/settingsarray.h"
 
 #include <QBrush>
 #include <QDir>

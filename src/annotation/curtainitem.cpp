@@ -1,7 +1,7 @@
 #include "annotation/curtainitem.h"
 
 #include "annotation/itemtypes.h"
-#include "shell/resourcepixmap.h"
+#include "base/resourcepixmap.h"
 
 #include <QBrush>
 #include <QGraphicsSceneMouseEvent>

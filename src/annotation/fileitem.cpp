@@ -2,7 +2,7 @@
 
 #include "annotation/itemtypes.h"
 #include "annotation/mediainsertion.h"
-#include "shell/resourcepixmap.h"
+#include "base/resourcepixmap.h"
 
 #include <QDesktopServices>
 #include <QDir>

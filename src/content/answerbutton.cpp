@@ -1,7 +1,7 @@
 #include "content/answerbutton.h"
 
 #include "content/answerbox.h"
-#include "shell/resourcepixmap.h"
+#include "base/resourcepixmap.h"
 
 #include <QPixmap>
 

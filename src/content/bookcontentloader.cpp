@@ -8,8 +8,8 @@
 #include "content/filebutton.h"
 #include "content/zoombutton.h"
 #include "display/view.h"
-#include "shell/booksettings.h"
-#include "shell/settingsarray.h"
+#include "base/booksettings.h"
+#include "base/settingsarray.h"
 
 #include <QDir>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "annotation/mediakind.h"
-#include "shell/booksettings.h"
+#include "base/booksettings.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #include "content/filebutton.h"
 
 #include "annotation/mediakind.h"
-#include "shell/resourcepixmap.h"
+#include "base/resourcepixmap.h"
 
 #include <QDesktopServices>
 #include <QGraphicsSceneMouseEvent>

@@ -1,7 +1,7 @@
 #include "content/zoombutton.h"
 
 #include "display/view.h"
-#include "shell/resourcepixmap.h"
+#include "base/resourcepixmap.h"
 
 #include <QPixmap>
 

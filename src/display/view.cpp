@@ -2,7 +2,7 @@
 
 #include "annotation/annotationfile.h"
 #include "annotation/scene.h"
-#include "shell/resourcepixmap.h"
+#include "base/resourcepixmap.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "shell/openbookdocument.h"
 
 #include "display/pdfdocument.h"
-#include "shell/booksettings.h"
+#include "base/booksettings.h"
 
 #include <QDebug>
 #include <QFile>

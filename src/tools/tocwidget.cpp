@@ -1,7 +1,7 @@
 #include "tools/tocwidget.h"
 
-#include "shell/booksettings.h"
-#include "shell/settingsarray.h"
+#include "base/booksettings.h"
+#include "base/settingsarray.h"
 #include "tools/toclabel.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 // The book settings file: how its bytes are decoded, and the document password setting.
 
-#include "shell/booksettings.h"
+#include "base/booksettings.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "shell/settingsarray.h"
+#include "base/settingsarray.h"
 
 #include <algorithm>
 

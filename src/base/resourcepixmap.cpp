@@ -1,4 +1,4 @@
-#include "shell/resourcepixmap.h"
+#include "base/resourcepixmap.h"
 
 #include <QPixmapCache>
 
