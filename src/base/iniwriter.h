@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/inireader.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QPointF>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// Rewrites groups of an INI file in the settings class's INI format: a rewritten group is byte for
+// byte what QSettings writes for the same values (sorted keys, its escapes and value encodings),
+// every other group keeps its bytes, a new group goes where QSettings would sort it. commit()
+// keeps a damaged file beside it first ("pdf.ini.damaged-YYYYMMDD-HHMMSS") and replaces the file
+// atomically (a temporary file in the same folder, flushed and synced, then renamed).
+class IniWriter
+{
+public:
+    explicit IniWriter(const QString &path);
+
+    // The file's reader, to read before rewriting.
+    IniReader &reader() { return old; }
+
+    // Starts rewriting a top-level group: its old keys are dropped and the keys set until
+    // endGroup() make it up. A group left without keys is removed from the file.
+    void beginGroup(const QString &group);
+    void endGroup();
+    // Removes a top-level group.
+    void removeGroup(const QString &group);
+
+    // Within the group being rewritten; keys relative to the group and the array entry.
+    void setValue(const QString &key, const QVariant &value);
+    // The same bytes as setValue(key, QVariantList of the points), without the variants.
+    void setPoints(const QString &key, const QVector<QPointF> &points);
+    void beginWriteArray(const QString &name);
+    void setArrayIndex(int index);
+    void endArray();
+
+    // The new file's bytes.
+    QByteArray contents() const;
+    // Writes the file; false when it could not be written, the old file then unchanged.
+    bool commit();
+    // The kept copy of a damaged file made by the last commit(), or empty.
+    QString damagedCopy() const { return keptCopy; }
+
+private:
+    QString fullKey(const QString &key) const;
+
+    QString path;
+    IniReader old;
+    // Rewritten groups: key (within the group) to its encoded "key=value" line; an empty map
+    // removes the group.
+    QMap<QString, QMap<QString, QByteArray>> rewritten;
+    QString currentGroup;
+    QString arrayName;
+    int arrayIndex = -1;
+    int arraySize = 0;
+    QString keptCopy;
+};
