@@ -2,6 +2,7 @@
 // is the project's own and can be regenerated at any time:
 //     drawicons OUTPUT_FOLDER        writes OUTPUT_FOLDER/NAME.png for every image
 //     drawicons --sheet FILE.png     writes a contact sheet (all images at 52 px on three backgrounds)
+//     drawicons --application FILE.png  writes the 256 px application icon for the desktop's menus
 // Every icon is drawn in a 128 x 128 design box and scaled to its file's size. No fonts are used, so
 // the output is the same on every machine, whatever fonts are installed.
 
@@ -711,6 +712,35 @@ void drawAnswerCheck(QPainter &p, const Style &s)
     outlined(p, thickLine(tick, s.small ? 28 : 24), green, s);
 }
 
+// ---- the application ------------------------------------------------------------------------------
+
+// The program's own icon for the desktop's menus: a board on its stand with an open book and a red
+// pen stroke across it.
+void drawApplication(QPainter &p, const Style &s)
+{
+    strokedLine(p, {40, 100}, {28, 118}, slate, s.line * 1.2);
+    strokedLine(p, {88, 100}, {100, 118}, slate, s.line * 1.2);
+    outlined(p, roundedRect(QRectF(6, 8, 116, 94), 10), blue, s);
+    filled(p, roundedRect(QRectF(17, 19, 94, 72), 4), white);
+
+    QPainterPath left(QPointF(64, 38));
+    left.quadTo(46, 28, 26, 32);
+    left.lineTo(26, 80);
+    left.quadTo(46, 76, 64, 84);
+    left.closeSubpath();
+    outlined(p, left, white, s, 0.7);
+    outlined(p, mirrored(left), white, s, 0.7);
+    for (qreal y : {46.0, 57.0, 68.0}) {
+        strokedLine(p, {34, y - 1}, {56, y + 2}, paleGrey, 4);
+        strokedLine(p, {72, y + 2}, {94, y - 1}, paleGrey, 4);
+    }
+
+    QPainterPath wave(QPointF(22, 70));
+    wave.cubicTo(40, 44, 58, 92, 76, 62);
+    wave.cubicTo(86, 46, 96, 50, 106, 40);
+    stroked(p, wave, red, 7);
+}
+
 // ---- the list -------------------------------------------------------------------------------------
 
 QVector<Icon> icons()
@@ -832,6 +862,17 @@ QImage render(const Icon &icon)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+// The application icon lives outside the resource bundle: it is installed for the desktop's menus.
+bool writeApplicationIcon(const QString &path)
+{
+    const Icon icon{QStringLiteral("boardbook"), {256, 256}, drawApplication, Style()};
+    if (!render(icon).save(path, "PNG")) {
+        QTextStream(stderr) << "drawicons: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
 bool writeAll(const QString &folder)
 {
     if (!QDir().mkpath(folder)) {
@@ -885,8 +926,12 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args.at(1) == QLatin1String("--sheet")) {
         return writeSheet(args.at(2)) ? 0 : 1;
     }
+    if (args.size() == 3 && args.at(1) == QLatin1String("--application")) {
+        return writeApplicationIcon(args.at(2)) ? 0 : 1;
+    }
     if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
-        QTextStream(stderr) << "usage: drawicons OUTPUT_FOLDER | drawicons --sheet FILE.png\n";
+        QTextStream(stderr) << "usage: drawicons OUTPUT_FOLDER | drawicons --sheet FILE.png | "
+                               "drawicons --application FILE.png\n";
         return 2;
     }
     return writeAll(args.at(1)) ? 0 : 1;

@@ -9,63 +9,6 @@ script="${BASH_SOURCE[0]}"
 # shellcheck source=tests/window/common.sh
 source "$(dirname "$script")/common.sh"
 
-# Waits up to $1 tenths of a second for the program to end; sets code to its exit code.
-ended() {
-    local _
-    for _ in $(seq 1 "$1"); do
-        running || break
-        sleep 0.1
-    done
-    running && return 1
-    wait "$pid"
-    code=$?
-    pid=""
-    return 0
-}
-
-# Starts the program in the book folder, waits past the splash for the full-screen main window,
-# closes the table of contents with KAPAT and reads the page and tool bar places from a screenshot.
-start() {
-    local run="$1" main attempt findings _
-    (cd "$work/book" && QT_QPA_PLATFORM=xcb exec "$boardbook") >"$work/program-$run.log" 2>&1 &
-    pid=$!
-    main=""
-    for _ in $(seq 1 200); do
-        running || { wait "$pid"; code=$?; pid=""; fail "$run start: the program ended during start-up with exit code $code"; }
-        main="$(windows | awk '$4 == 1920 && $5 == 1080' | head -1)"
-        [ -n "$main" ] && break
-        sleep 0.1
-    done
-    [ -n "$main" ] || fail "$run start: no full-screen main window within 20 s"
-    read -r mainId _ <<<"$main"
-
-    closeTableOfContents "$run start: " || fail "$run start: the table of contents did not open"
-    # The pointer waits at the top left of the page side, away from the stroke and the tool bar.
-    xdotool mousemove 5 5
-    for attempt in $(seq 1 10); do
-        sleep 0.5
-        shoot "$run-page"
-        findings="$("$screencheck" layout "$work/$run-page.png")" && break
-        [ "$attempt" -eq 10 ] && { echo "$findings"; fail "$run start: layout: see above"; }
-    done
-    eval "$findings"
-}
-
-# Sets count to the number of white pixels of a mask.
-whites() {
-    count="$(convert "$1" -format '%[fx:round(mean*w*h)]' info:)"
-}
-
-# The ink that a screenshot shows over the plain page: dark pixels that were not dark before, on the
-# page only: inkmask BEFORE AFTER MASK writes a black and white mask.
-inkmask() {
-    convert \( "$work/$2.png" -colorspace gray -negate -threshold 70% \) \
-        \( "$work/$1.png" -colorspace gray -negate -threshold 70% -negate \) \
-        -compose multiply -composite \
-        -crop "$((PAGE_RIGHT - PAGE_LEFT + 1))x$((PAGE_BOTTOM - PAGE_TOP + 1))+$PAGE_LEFT+$PAGE_TOP" \
-        +repage "$work/$3.png" || fail "ink mask: convert failed on $1.png"
-}
-
 [ -x "$boardbook" ] || fail "program: $boardbook is not built"
 [ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
 mkdir -p "$work/book"
