@@ -38,14 +38,21 @@ bool PdfDocument::load(const QString &path, const QByteArray &password)
         Poppler::Document::load(path, password, QByteArray()));
     // A locked document crashes on numPages() or page(): refuse it before anything else touches it.
     // A failed load leaves no document at all, not an earlier one the caller did not ask for.
-    if (!loaded || loaded->isLocked()) {
+    labelIndexes.clear();
+    labelsRead = false;
+    const bool opened = loaded && !loaded->isLocked();
+    if (opened) {
+        loaded->setRenderHint(Poppler::Document::Antialiasing, true);
+        loaded->setRenderHint(Poppler::Document::TextAntialiasing, true);
+        document = std::move(loaded);
+    } else {
         document.reset();
-        return false;
     }
-    loaded->setRenderHint(Poppler::Document::Antialiasing, true);
-    loaded->setRenderHint(Poppler::Document::TextAntialiasing, true);
-    document = std::move(loaded);
-    return true;
+    const std::lock_guard<std::mutex> locker(sourceMutex);
+    sourcePath = opened ? path : QString();
+    sourcePassword = opened ? password : QByteArray();
+    ++serial;
+    return opened;
 }
 
 bool PdfDocument::isLoaded() const
@@ -68,4 +75,49 @@ std::unique_ptr<PdfPage> PdfDocument::page(int index) const
         return nullptr;
     }
     return std::make_unique<PdfPage>(std::move(page));
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::openInstance(int *openedSerial) const
+{
+    QString path;
+    QByteArray password;
+    {
+        const std::lock_guard<std::mutex> locker(sourceMutex);
+        path = sourcePath;
+        password = sourcePassword;
+        *openedSerial = serial;
+    }
+    if (path.isEmpty()) {
+        return nullptr;
+    }
+    std::unique_ptr<PdfDocument> copy(new PdfDocument);
+    if (!copy->load(path, password)) {
+        return nullptr;
+    }
+    return copy;
+}
+
+int PdfDocument::loadSerial() const
+{
+    const std::lock_guard<std::mutex> locker(sourceMutex);
+    return serial;
+}
+
+int PdfDocument::pageIndexOfLabel(const QString &label) const
+{
+    if (!document || label.isEmpty()) {
+        return -1;
+    }
+    if (!labelsRead) {
+        labelsRead = true;
+        // From the last page down, so that the first page of a repeated label wins.
+        for (int index = document->numPages() - 1; index >= 0; --index) {
+            const std::unique_ptr<Poppler::Page> page(document->page(index));
+            const QString pageLabel = page ? page->label() : QString();
+            if (!pageLabel.isEmpty()) {
+                labelIndexes.insert(pageLabel, index);
+            }
+        }
+    }
+    return labelIndexes.value(label, -1);
 }

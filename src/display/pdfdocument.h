@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 namespace Poppler {
 class Document;
@@ -12,8 +14,8 @@ class Document;
 class PdfPage;
 
 // The one place that talks to the PDF library: holds the book's document for the whole process and
-// hands out pages. Every render goes through here, so that moving renders off the GUI thread later
-// touches only this service.
+// hands out pages. The render workers each open their own instance of the same file through here:
+// poppler renders from several threads only when no document is used by two threads at once.
 class PdfDocument
 {
 public:
@@ -26,12 +28,31 @@ public:
     int pageCount() const;
     // A new handle owned by the caller, or null when there is no such page.
     std::unique_ptr<PdfPage> page(int index) const;
+    // The index of the first page printed with this label (the document's page labels, such as
+    // "iv" or "12"), or -1 when no page carries it. On the thread that loaded the document.
+    int pageIndexOfLabel(const QString &label) const;
+
+    // Another instance of the loaded file for one render worker, or null without a document. Any
+    // thread may call it; the file and its password come from the last successful load, in memory.
+    // serial receives the load the instance belongs to.
+    std::unique_ptr<PdfDocument> openInstance(int *serial) const;
+    // Grows with every load, so a worker sees that its instance belongs to an earlier document.
+    int loadSerial() const;
+
+    ~PdfDocument();
 
 private:
     PdfDocument();
-    ~PdfDocument();
     PdfDocument(const PdfDocument &) = delete;
     PdfDocument &operator=(const PdfDocument &) = delete;
 
     std::unique_ptr<Poppler::Document> document;
+    // Label to first page index, read from the document at the first lookup after a load.
+    mutable QHash<QString, int> labelIndexes;
+    mutable bool labelsRead = false;
+    // What openInstance() opens; guarded because workers read it while a load may write it.
+    mutable std::mutex sourceMutex;
+    QString sourcePath;
+    QByteArray sourcePassword;
+    int serial = 0;
 };

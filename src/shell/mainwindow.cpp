@@ -3,6 +3,7 @@
 #include "annotation/toolmode.h"
 #include "content/answerbox.h"
 #include "content/toolbox.h"
+#include "display/pdfdocument.h"
 #include "display/pdfview.h"
 #include "display/scribbleview.h"
 #include "presentation/presentationview.h"
@@ -12,7 +13,10 @@
 #include "toolbars/shapetoolbar.h"
 #include "toolbars/thicknesstoolbar.h"
 #include "toolbars/toolbar.h"
+#include "tools/calculator.h"
 #include "tools/countdowntimer.h"
+#include "tools/keypad.h"
+#include "tools/notelabel.h"
 #include "tools/tocwidget.h"
 
 #include <QCloseEvent>
@@ -67,15 +71,116 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     connectActions();
     connectSecondaryBars();
+    connectViews();
 
     QTimer::singleShot(100, pdfView, &PdfView::loadPages);
-    QTimer::singleShot(200, tocWidget, &TocWidget::show);
+    QTimer::singleShot(200, this, &MainWindow::showStartDialogs);
+}
+
+void MainWindow::connectViews()
+{
+    connect(toolBar->centerButton, &QToolButton::clicked, this, &MainWindow::showBook);
+    connect(toolBar->scribbleButton, &QToolButton::clicked, this, &MainWindow::showBoard);
+    connect(pdfView, &View::pageChanged, scribbleView, &ScribbleView::goToPage);
+    connect(pdfView, &View::questionChanged, this, &MainWindow::showQuestion);
+    connect(presentationView, &View::pageChanged, pdfView, &PdfView::goToPage);
+    // Every way back to the book (centre button, keypad, table of contents, ...) brings the buttons
+    // back that the board or a slide took away.
+    connect(stackedWidget, &QStackedWidget::currentChanged, this, [this] {
+        if (stackedWidget->currentWidget() == pdfView) {
+            setBookButtonsEnabled(true);
+        }
+    });
+}
+
+void MainWindow::showBook()
+{
+    closeSecondaryBars();
+    stackedWidget->setCurrentWidget(pdfView);
+    setBookButtonsEnabled(true);
+}
+
+void MainWindow::showBoard()
+{
+    closeSecondaryBars();
+    stackedWidget->setCurrentWidget(scribbleView);
+    setBookButtonsEnabled(false);
+}
+
+void MainWindow::showQuestion(int slide)
+{
+    presentationView->goToPage(slide);
+    stackedWidget->setCurrentWidget(presentationView);
+    toolBar->multimediaButton->setEnabled(false);
+}
+
+void MainWindow::setBookButtonsEnabled(bool enabled)
+{
+    for (QToolButton *button :
+         {toolBar->leftPreviousButton, toolBar->leftNextButton, toolBar->rightPreviousButton,
+          toolBar->rightNextButton, toolBar->zoomInButton, toolBar->zoomOutButton,
+          toolBar->multimediaButton}) {
+        button->setEnabled(enabled);
+    }
 }
 
 void MainWindow::showTableOfContents()
 {
     closeSecondaryBars();
     tocWidget->exec();
+}
+
+void MainWindow::showStartDialogs()
+{
+    // A question about an earlier lesson comes first, when there is one; only then the table of
+    // contents, and only when the book has entries: an empty one would be a blank dialog to close.
+    if (tocWidget->tabWidget->count() > 0) {
+        tocWidget->show();
+    }
+}
+
+void MainWindow::showCalculator()
+{
+    closeSecondaryBars();
+    Calculator calculator(nullptr);
+    calculator.exec();
+}
+
+void MainWindow::startCountDown()
+{
+    closeSecondaryBars();
+    if (countDownTimer->isVisible()) {
+        countDownTimer->close();
+    }
+    Keypad keypad(nullptr);
+    if (keypad.exec() != QDialog::Accepted) {
+        return;
+    }
+    countDownTimer->startCountdown(keypad.number());
+    countDownTimer->show();
+}
+
+void MainWindow::goToPageWithKeypad()
+{
+    closeSecondaryBars();
+    Keypad keypad(nullptr);
+    if (keypad.exec() != QDialog::Accepted) {
+        return;
+    }
+    // Teachers type the number printed on the page; a book whose pages carry such labels is sent to
+    // the labelled page, any other to the PDF's page of that number.
+    const int typed = keypad.number();
+    const PdfDocument &document = PdfDocument::instance();
+    int index = document.pageIndexOfLabel(QString::number(typed));
+    if (index < 0) {
+        index = typed - 1;
+    }
+    showBookPage(index);
+    // The book view ignores a page it does not have; say why nothing moved.
+    const int pages = document.pageCount();
+    if (pages > 0 && index >= pages) {
+        NoteLabel::showOver(pdfView, tr("Kitapta %1 sayfa var.").arg(pages));
+    }
 }
 
 void MainWindow::showBookPage(int pageIndex)
@@ -158,6 +263,11 @@ void MainWindow::connectActions()
 
     connect(toolBar->tocButton, &QToolButton::clicked, this, &MainWindow::showTableOfContents);
     connect(tocWidget, &TocWidget::numberActivated, this, &MainWindow::showBookPage);
+    connect(toolBar->calcButton, &QToolButton::clicked, this, &MainWindow::showCalculator);
+    connect(toolBar->countDownTimerButton, &QToolButton::clicked, this,
+            &MainWindow::startCountDown);
+    connect(toolBar->goToPageButton, &QToolButton::clicked, this,
+            &MainWindow::goToPageWithKeypad);
 }
 
 void MainWindow::connectSecondaryBars()
@@ -191,6 +301,8 @@ void MainWindow::toggleSecondaryBar(QToolButton *button, QWidget *bar, bool chec
             other.button->setChecked(false);
         }
     }
+    // Above the views, which the window made after the bars.
+    bar->raise();
     bar->setVisible(checked);
 }
 

@@ -80,4 +80,17 @@ private:
     void selectPenColor(const QColor &color);
     void showTableOfContents();
     void showBookPage(int pageIndex);
+    void showCalculator();
+    void startCountDown();
+    void goToPageWithKeypad();
+    // What opens over the book once the window is on screen, one after the other.
+    void showStartDialogs();
+
+    void connectViews();
+    void showBook();
+    void showBoard();
+    void showQuestion(int slide);
+    // Enables or disables the page-turning and zoom buttons and the multimedia toggle, which do
+    // nothing on the board.
+    void setBookButtonsEnabled(bool enabled);
 };
