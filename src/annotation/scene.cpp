@@ -181,7 +181,18 @@ void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         pressedItemPos = pressedItem->pos();
     }
 
+    pressMade = nullptr;
+    pressMadeIndex = -1;
     QGraphicsItem *made = nullptr;
+    // A tap on an answer tick, a zoom or media button or a curtain's handle is for that item: it
+    // must not leave a dot, an empty shape or a gap in the drawings, nor count as a change of the
+    // page. The item still gets the press below.
+    const bool drawingTool = toolMode >= Tool::Eraser && toolMode <= Tool::Curtain;
+    if (drawingTool && pressActsOnItem(pressPos)) {
+        pressed = false;
+        QGraphicsScene::mousePressEvent(event);
+        return;
+    }
     switch (toolMode) {
     case Tool::Eraser:
         eraseAt(pressPos);
@@ -238,6 +249,8 @@ void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         made->setZValue(ItemZValue);
         undoStack->push(new AddCommand(made, this));
         currentItem = made;
+        pressMade = made;
+        pressMadeIndex = undoStack->index();
     }
 
     QGraphicsScene::mousePressEvent(event);
@@ -341,6 +354,65 @@ void Scene::endDrag(bool leftRelease)
         currentItem = curtain;
         finishOneShotTool();
     }
+}
+
+bool Scene::pressActsOnItem(const QPointF &scenePos) const
+{
+    // The items in the order the press reaches them: buttons, strokes, shapes and covers let it
+    // through to what lies below, a curtain keeps it.
+    const QList<QGraphicsItem *> under =
+        items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
+    for (const QGraphicsItem *item : under) {
+        switch (item->type()) {
+        case ItemType::ZoomButton:
+        case ItemType::AnswerButton:
+        case ItemType::FileButton:
+        case ItemType::FileLink:
+            return true;
+        case ItemType::Curtain:
+        case ItemType::BookCurtain: {
+            // The book's curtain is the teacher's curtain with a widened rectangle.
+            const auto *curtain = static_cast<const CurtainItem *>(item);
+            return curtain->handleRect().contains(curtain->mapFromScene(scenePos));
+        }
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void Scene::withdrawDrag()
+{
+    if (!pressed) {
+        return;
+    }
+    pressed = false;
+    dropRubberBand();
+    finishStroke();
+    QGraphicsItem *made = pressMade;
+    const bool lastStep = made && made == currentItem && made->scene() == this
+                          && pressMadeIndex == undoStack->index() && undoStack->index() > 0;
+    pressMade = nullptr;
+    pressMadeIndex = -1;
+    if (!lastStep) {
+        return;
+    }
+    auto *command = const_cast<QUndoCommand *>(undoStack->command(undoStack->index() - 1));
+    // Only the item's own AddCommand holds it while the drag is going on.
+    if (static_cast<const AnnotationCommand *>(command)->heldItems()
+        != QList<QGraphicsItem *>{made}) {
+        return;
+    }
+    currentItem = nullptr;
+    if (pressedItem == made) {
+        pressedItem = nullptr;
+    }
+    // The stack drops an obsolete command as it undoes it, leaving neither an undo nor a redo step;
+    // the item, out of the scene and held by no command any more, is freed by the ledger.
+    removeItem(made);
+    command->setObsolete(true);
+    undoStack->undo();
 }
 
 void Scene::finishStroke()

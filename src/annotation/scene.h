@@ -42,6 +42,15 @@ public:
     // The view that owns this scene, or null.
     View *view() const;
 
+    // True when a left press at this point belongs to an item of the page that acts on it: a book
+    // button, a teacher's media link, the handle of a curtain. Such a press draws, erases and lays
+    // out nothing; a press on a curtain's body does.
+    bool pressActsOnItem(const QPointF &scenePos) const;
+    // Takes back the left drag in progress without a trace: the item its press made leaves the page
+    // without an undo step, a Curtain rubber band is dropped. A finger that turns out to be the first
+    // of a two-finger gesture was never meant to draw.
+    void withdrawDrag();
+
     bool pressed = false;
     int pageIndex;
     double zoomFactor = 1.0;
@@ -78,4 +87,8 @@ private:
     QGraphicsRectItem *rubberBand = nullptr;
     // The stroke that the pen is drawing now; it hands its whole path to path() when the drag ends.
     StrokeItem *drawingStroke = nullptr;
+    // The item the current left press made and the stack index its AddCommand left, so that only that
+    // very step can be withdrawn.
+    QGraphicsItem *pressMade = nullptr;
+    int pressMadeIndex = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "content/answerbox.h"
 #include "content/bookcontentloader.h"
+#include "display/pagefit.h"
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
@@ -22,14 +23,16 @@ void PdfView::loadPages()
         return;
     }
     sceneCount = document.pageCount();
+    fitZooms.fill(1.0, sceneCount);
     for (int i = 0; i < sceneCount; ++i) {
         auto *scene = new PageScene(i, this);
         scenes.append(scene);
         if (std::unique_ptr<PdfPage> page = document.page(i)) {
-            const double pageHeight = page->pageSize().height();
-            if (pageHeight > 0 && screenDpiY > 0) {
-                baseZoom = height() / pageHeight * (72.0 / screenDpiY);
-                scene->zoomFactor = baseZoom;
+            const double fit = PageFit::fitZoom(page->pageSize(), size(), screenDpiX, screenDpiY);
+            if (fit > 0) {
+                // The book content and the saved drawings are placed at the zoom each page shows at.
+                fitZooms[i] = fit;
+                scene->zoomFactor = fit;
             }
         }
     }
@@ -62,6 +65,7 @@ void PdfView::goToPage(int index)
         }
     }
     currentIndex = index;
+    baseZoom = fitZoom(index);
     if (PageScene *scene = pageScene(index)) {
         scene->renderAtZoom(baseZoom);
         scene->setToolMode(toolMode);
@@ -93,7 +97,7 @@ void PdfView::zoomOut()
 
 void PdfView::setZoom(double zoom)
 {
-    if (zoom < baseZoom || zoom > MaxZoom) {
+    if (zoom < minimumZoom() || zoom > maximumZoom()) {
         return;
     }
     PageScene *scene = pageScene(currentIndex);
@@ -102,6 +106,28 @@ void PdfView::setZoom(double zoom)
     }
     scene->renderAtZoom(zoom);
     setScene(scene);
+}
+
+double PdfView::currentZoom() const
+{
+    const Scene *scene = currentScene();
+    return scene ? scene->zoomFactor : baseZoom;
+}
+
+double PdfView::minimumZoom() const
+{
+    return baseZoom;
+}
+
+double PdfView::maximumZoom() const
+{
+    // A page so small that it fits only above the usual limit may still be zoomed to its fit.
+    return qMax(MaxZoom, baseZoom);
+}
+
+double PdfView::fitZoom(int index) const
+{
+    return index >= 0 && index < fitZooms.size() ? fitZooms.at(index) : 1.0;
 }
 
 void PdfView::loadBookContent()

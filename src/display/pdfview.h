@@ -2,10 +2,13 @@
 
 #include "display/view.h"
 
+#include <QVector>
+
 class PageScene;
 
-// The book: one PageScene per PDF page, one page at a time, fitted to the height of the view. Pages are
-// built once, from a timer after the main window is on screen, and rendered only when shown.
+// The book: one PageScene per PDF page, one page at a time, each page fitted whole into the view at its
+// own fit zoom (a book of portrait pages fills the view's height). Pages are built once, from a timer
+// after the main window is on screen, and rendered only when shown.
 class PdfView : public View
 {
     Q_OBJECT
@@ -20,8 +23,15 @@ public:
     void zoomIn() override;
     void zoomOut() override;
     void setZoom(double zoom) override;
+    double currentZoom() const override;
+    double minimumZoom() const override;
+    double maximumZoom() const override;
 
     void loadBookContent();
+
+    // The zoom at which a page is shown whole, 1.0 for a page the document could not provide; a page is
+    // shown at it when turned to, and it is that page's lower zoom limit.
+    double fitZoom(int index) const;
 
     static constexpr double MaxZoom = 4.0;
     static constexpr double ZoomStep = 0.1;
@@ -31,4 +41,7 @@ protected:
 
 private:
     PageScene *pageScene(int index) const;
+
+    // One fit zoom per page, in page order.
+    QVector<double> fitZooms;
 };

@@ -1,17 +1,65 @@
 #include "display/view.h"
 
 #include "annotation/annotationfile.h"
+#include "annotation/itemtypes.h"
 #include "annotation/scene.h"
 #include "base/resourcepixmap.h"
+#include "display/touchgesture.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QDesktopWidget>
+#include <QGraphicsItem>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTabletEvent>
+#include <QTouchEvent>
 
 #include <cmath>
+
+namespace {
+
+// Two taps of a finger this close count as one place.
+constexpr double DoubleTapDistance = 24.0;
+
+// Follows the stylus's proximity, which the toolkit reports to the application object only.
+class StylusProximity : public QObject
+{
+public:
+    static StylusProximity &instance()
+    {
+        static StylusProximity watch;
+        return watch;
+    }
+
+    bool isNear() const { return near; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::TabletEnterProximity) {
+            near = true;
+        } else if (event->type() == QEvent::TabletLeaveProximity) {
+            near = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    StylusProximity()
+    {
+        if (QCoreApplication *application = QCoreApplication::instance()) {
+            application->installEventFilter(this);
+        }
+    }
+
+    bool near = false;
+};
+
+} // namespace
 
 View::View(QWidget *parent)
     : QGraphicsView(parent),
@@ -23,6 +71,9 @@ View::View(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCursor(Qt::CrossCursor);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    touch = std::make_unique<TouchGesture>(this);
+    StylusProximity::instance();
 }
 
 View::~View() = default;
@@ -55,6 +106,119 @@ void View::setZoom(double)
 {
 }
 
+double View::currentZoom() const
+{
+    return 1.0;
+}
+
+double View::minimumZoom() const
+{
+    return 1.0;
+}
+
+double View::maximumZoom() const
+{
+    return 1.0;
+}
+
+QString View::pageLabel(int index) const
+{
+    return QString::number(index + 1);
+}
+
+bool View::isPageInSight() const
+{
+    const QGraphicsScene *shown = scene();
+    if (!shown) {
+        return true;
+    }
+    // A rendered page may come out a pixel larger than the view it was fitted to.
+    const QRectF page = transform().mapRect(shown->sceneRect());
+    return page.width() <= viewport()->width() + 2 && page.height() <= viewport()->height() + 2;
+}
+
+bool View::isStylusNear()
+{
+    return StylusProximity::instance().isNear();
+}
+
+void View::deliverPointer(QEvent::Type type, const QPointF &pos, Qt::MouseButton button,
+                          Qt::MouseButtons buttons)
+{
+    if (type == QEvent::MouseButtonPress) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const QPointF scenePos = mapToScene(pos.toPoint());
+        const QGraphicsItem *under = scene() ? scene()->itemAt(scenePos, transform()) : nullptr;
+        // Only a teacher's media link opens on a double press. Anywhere else two quick taps of a pen
+        // are two dots of a colon or an i, and both must draw.
+        if (under && under->type() == ItemType::FileLink
+            && now - lastPointerPressTime <= QApplication::doubleClickInterval()
+            && QLineF(pos, lastPointerPressPos).length() <= DoubleTapDistance) {
+            type = QEvent::MouseButtonDblClick;
+            lastPointerPressTime = 0;
+        } else {
+            lastPointerPressTime = now;
+        }
+        lastPointerPressPos = pos;
+    }
+    const QPoint global = viewport()->mapToGlobal(QPoint(0, 0));
+    const QPointF screenPos = pos + QPointF(global);
+    const QPointF windowPos = pos + QPointF(viewport()->mapTo(window(), QPoint(0, 0)));
+    QMouseEvent mouse(type, pos, windowPos, screenPos, button, buttons,
+                      QApplication::keyboardModifiers(), Qt::MouseEventSynthesizedByApplication);
+    QCoreApplication::sendEvent(viewport(), &mouse);
+}
+
+bool View::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        // Every touch is taken here, so the toolkit makes no mouse events of its own from it.
+        touch->handle(static_cast<QTouchEvent *>(event));
+        event->accept();
+        return true;
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        handleTablet(static_cast<QTabletEvent *>(event));
+        return true;
+    default:
+        return QGraphicsView::viewportEvent(event);
+    }
+}
+
+void View::handleTablet(QTabletEvent *event)
+{
+    // The view takes every tablet event itself: left to the toolkit, a press is not always turned
+    // into a mouse press, and a pen then draws nothing.
+    event->accept();
+    QEvent::Type type = QEvent::MouseMove;
+    if (event->type() == QEvent::TabletPress) {
+        type = QEvent::MouseButtonPress;
+        const bool eraserEnd = event->pointerType() == QTabletEvent::Eraser;
+        if (eraserEnd && !eraserEndActive) {
+            const int chosen = toolMode;
+            setTool(Tool::Eraser);
+            if (toolMode == Tool::Eraser) {
+                eraserEndActive = true;
+                toolBeforeEraserEnd = chosen;
+            }
+        } else if (!eraserEnd && eraserEndActive) {
+            // Only when nothing else changed the tool meanwhile (a button, a page of the board).
+            if (toolMode == Tool::Eraser) {
+                setTool(toolBeforeEraserEnd);
+            }
+            eraserEndActive = false;
+        }
+    } else if (event->type() == QEvent::TabletRelease) {
+        type = QEvent::MouseButtonRelease;
+    }
+    deliverPointer(type, event->posF(), event->button(), event->buttons());
+}
+
 Scene *View::sceneAt(int index) const
 {
     if (index < 0 || index >= sceneCount || index >= scenes.size()) {
@@ -74,6 +238,7 @@ void View::setTool(int mode)
     if (!scene) {
         return;
     }
+    eraserEndActive = false;
     if (static_cast<unsigned>(mode) <= Tool::Last) {
         if (mode == Tool::Arrow) {
             setCursor(Qt::ArrowCursor);
@@ -140,12 +305,17 @@ void View::setPenWidth(int width)
 
 void View::readAnnotations(const QString &path)
 {
-    AnnotationFile::read(path, scenes, screenDpiX, screenDpiY);
+    AnnotationFile::read(path, annotationGroups(), screenDpiX, screenDpiY);
 }
 
 bool View::writeAnnotations(const QString &path)
 {
-    return AnnotationFile::write(path, scenes, screenDpiX, screenDpiY);
+    return AnnotationFile::write(path, annotationGroups(), screenDpiX, screenDpiY);
+}
+
+QList<AnnotationFile::Group> View::annotationGroups() const
+{
+    return AnnotationFile::pageGroups(scenes);
 }
 
 void View::mousePressEvent(QMouseEvent *event)

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "annotation/annotationfile.h"
 #include "annotation/toolmode.h"
 
+#include <QEvent>
 #include <QGraphicsView>
 #include <QList>
 
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QTabletEvent;
+QT_END_NAMESPACE
+
 class Scene;
+class TouchGesture;
 
 // Common base of the three page views (book, presentation, blank board). A view owns one scene per
 // page, shows one at a time, keeps the current tool with its cursor, pans with the hand tool and
@@ -26,6 +35,25 @@ public:
     virtual void zoomIn();
     virtual void zoomOut();
     virtual void setZoom(double zoom);
+    // The zoom of the page on screen and its limits, for a pinch of two fingers. A view that does not
+    // zoom keeps all three at 1, so a pinch only pans it.
+    virtual double currentZoom() const;
+    virtual double minimumZoom() const;
+    virtual double maximumZoom() const;
+    // What the page indicator shows for a page: its number counted from 1.
+    virtual QString pageLabel(int index) const;
+
+    // True while the whole page is in sight, so that there is nothing to pan: a quick swipe of one
+    // finger then turns the page.
+    bool isPageInSight() const;
+    // True while a stylus is near the screen (between the tablet's proximity events): touches are then
+    // the teacher's palm and are ignored.
+    static bool isStylusNear();
+    // Hands a press, move or release made by a finger or the stylus to the mouse handling, as the
+    // mouse's own event would arrive (pos in viewport pixels). A second press soon after and close to
+    // the last one on a teacher's media link arrives as a double click, which opens the link.
+    void deliverPointer(QEvent::Type type, const QPointF &pos, Qt::MouseButton button,
+                        Qt::MouseButtons buttons);
 
     // The scene of a page, or null for an index outside the loaded pages.
     Scene *sceneAt(int index) const;
@@ -40,6 +68,9 @@ public:
     void readAnnotations(const QString &path);
     // Returns false, with the file left as it was, when the drawings could not be written.
     bool writeAnnotations(const QString &path);
+    // The scenes' groups in the view's annotation file: "Page%1" of each page index unless a view
+    // names them otherwise.
+    virtual QList<AnnotationFile::Group> annotationGroups() const;
 
     int screenDpiX;
     int screenDpiY;
@@ -60,4 +91,18 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // Touches and the stylus reach the viewport; both are turned into the mouse handling above.
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void handleTablet(QTabletEvent *event);
+
+    std::unique_ptr<TouchGesture> touch;
+    // The stylus's eraser end erases whatever tool is selected; the tool it replaced comes back with
+    // the pen tip.
+    bool eraserEndActive = false;
+    int toolBeforeEraserEnd = Tool::Draw;
+    // The last press handed over by deliverPointer, for telling a double tap.
+    qint64 lastPointerPressTime = 0;
+    QPointF lastPointerPressPos;
 };

@@ -311,9 +311,11 @@ void TestDrawingTools::eraserReach()
 void TestDrawingTools::eraserTakesDrawingsTopmostFirstAndSparesCurtainsAndMedia()
 {
     Scene scene(0, nullptr);
-    auto *curtain = new CurtainItem(QRectF(90, 90, 20, 20));
+    // The presses land on the curtain's body and beside the link: a press on a curtain's handle or
+    // on a link is theirs and erases nothing.
+    auto *curtain = new CurtainItem(QRectF(60, 60, 60, 60));
     auto *media = new FileItem(Media::Image, QUrl(QStringLiteral("https://example.org/")));
-    media->setPos(95, 95);
+    media->setPos(101, 101);
     scene.addItem(curtain);
     scene.addItem(media);
     const QPointF centre(100, 100);
