@@ -31,6 +31,13 @@ cleanup() {
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     fi
+    # WINDOW_SHOTS (set by the test's registration) names a folder that keeps the last run's
+    # screenshots, passed or failed.
+    if [ -n "${WINDOW_SHOTS:-}" ]; then
+        rm -rf "$WINDOW_SHOTS"
+        mkdir -p "$WINDOW_SHOTS"
+        cp "$work"/*.png "$WINDOW_SHOTS"/ 2>/dev/null
+    fi
     if [ "$keep" -eq 1 ]; then
         echo "screenshots and the program's output are kept in $work"
     else

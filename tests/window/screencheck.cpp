@@ -4,11 +4,22 @@
 //                                          centred; prints the findings as shell assignments
 //     screencheck turned BEFORE AFTER LEFT TOP RIGHT BOTTOM
 //                                          another page, white paper, stands in the same place
+//     screencheck find SHOT RRGGBB TOLERANCE LEFT TOP RIGHT BOTTOM
+//                                          the pixels of one colour in a rectangle: prints their
+//                                          number, centre and bounds as shell assignments
+//     screencheck changed BEFORE AFTER LEFT TOP RIGHT BOTTOM
+//                                          prints CHANGED=<pixels of the rectangle that differ>
+//     screencheck regions DATA_INI GROUP ARRAY
+//                                          prints one line "LEFT TOP WIDTH HEIGHT" per entry's
+//                                          rect, as fractions of the A4 page's width and height
 // Each failed check prints one line "FAIL: <check>: <what was seen>" and makes the exit code 1.
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
+#include <QRect>
+#include <QRectF>
+#include <QSettings>
 #include <QStringList>
 
 #include <cstdio>
@@ -227,6 +238,12 @@ int layout(const QStringList &args)
                 left, top, right, bottom);
     std::printf("NEXT_X=%d\nNEXT_Y=%d\nEXIT_X=%d\nEXIT_Y=%d\n", centre(1), buttonY, centre(24),
                 buttonY);
+    // Every button's centre from the left, for a shell array: BUTTONS=(...).
+    QStringList centres;
+    for (int i = 0; i < icons.size(); ++i) {
+        centres.append(QString::number(centre(i)));
+    }
+    std::printf("BUTTONS=(%s)\nBUTTON_Y=%d\n", qPrintable(centres.join(QLatin1Char(' '))), buttonY);
     return failed ? 1 : 0;
 }
 
@@ -276,6 +293,91 @@ int turned(const QStringList &args)
     return failed ? 1 : 0;
 }
 
+QRect rectangle(const QStringList &args, int first, const QImage &image)
+{
+    return QRect(QPoint(args.at(first).toInt(), args.at(first + 1).toInt()),
+                 QPoint(args.at(first + 2).toInt(), args.at(first + 3).toInt()))
+        .intersected(image.rect());
+}
+
+int find(const QStringList &args)
+{
+    QImage shot;
+    if (!load(args.at(0), &shot)) {
+        return 1;
+    }
+    bool ok = false;
+    const QRgb colour = args.at(1).toUInt(&ok, 16);
+    const int tolerance = args.at(2).toInt();
+    const QRect area = rectangle(args, 3, shot);
+    if (!ok || area.isEmpty()) {
+        fail("find", QStringLiteral("bad colour %1 or empty rectangle").arg(args.at(1)));
+        return 1;
+    }
+    qint64 sumX = 0;
+    qint64 sumY = 0;
+    int count = 0;
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (difference(shot.pixel(x, y), colour) <= tolerance) {
+                sumX += x;
+                sumY += y;
+                ++count;
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    std::printf("FOUND=%d\nFOUND_X=%d\nFOUND_Y=%d\nFOUND_LEFT=%d\nFOUND_TOP=%d\nFOUND_RIGHT=%d\n"
+                "FOUND_BOTTOM=%d\n",
+                count, count ? int(sumX / count) : -1, count ? int(sumY / count) : -1,
+                count ? bounds.left() : -1, count ? bounds.top() : -1, count ? bounds.right() : -1,
+                count ? bounds.bottom() : -1);
+    return 0;
+}
+
+int changed(const QStringList &args)
+{
+    QImage before;
+    QImage after;
+    if (!load(args.at(0), &before) || !load(args.at(1), &after)) {
+        return 1;
+    }
+    const QRect area = rectangle(args, 2, before).intersected(after.rect());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += difference(before.pixel(x, y), after.pixel(x, y)) > 30 ? 1 : 0;
+        }
+    }
+    std::printf("CHANGED=%d\n", count);
+    return 0;
+}
+
+// The book's regions are measured on the page rendered at the group's zoom and resolution.
+int regions(const QStringList &args)
+{
+    QSettings book(args.at(0), QSettings::IniFormat);
+    book.beginGroup(args.at(1));
+    const double zoom = book.value(QStringLiteral("zoomFactor")).toDouble();
+    const double width = 595.28 / 72 * zoom * book.value(QStringLiteral("dpiX")).toDouble();
+    const double height = 841.89 / 72 * zoom * book.value(QStringLiteral("dpiY")).toDouble();
+    if (width <= 0 || height <= 0) {
+        fail("regions",
+             QStringLiteral("group %1 has no zoomFactor, dpiX and dpiY").arg(args.at(1)));
+        return 1;
+    }
+    const int size = book.beginReadArray(args.at(2));
+    for (int i = 0; i < size; ++i) {
+        book.setArrayIndex(i);
+        const QRectF rect = book.value(QStringLiteral("rect")).toRectF();
+        std::printf("%.5f %.5f %.5f %.5f\n", rect.x() / width, rect.y() / height,
+                    rect.width() / width, rect.height() / height);
+    }
+    book.endArray();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -292,6 +394,15 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("turned") && args.size() == 7) {
         return turned(args.mid(1));
     }
-    std::fprintf(stderr, "usage: screencheck splash|layout|turned ...\n");
+    if (command == QLatin1String("find") && args.size() == 8) {
+        return find(args.mid(1));
+    }
+    if (command == QLatin1String("changed") && args.size() == 7) {
+        return changed(args.mid(1));
+    }
+    if (command == QLatin1String("regions") && args.size() == 4) {
+        return regions(args.mid(1));
+    }
+    std::fprintf(stderr, "usage: screencheck splash|layout|turned|find|changed|regions ...\n");
     return 2;
 }

@@ -1,0 +1,337 @@
+#!/bin/bash
+# The real-window lesson: a teacher's lesson in a copy of the sample book on a virtual 1920 x 1080
+# screen, driven with real pointer and key events. Each step is checked on a screenshot, by pixels
+# in the places where its result must show, and the saved files in user/ are read at the end:
+# the table of contents and a tile, page turns, zoom, a red pen stroke and a highlighter mark, undo
+# and redo, a rectangle moved with Arrow, a book curtain opened and closed, the board with a drawing
+# and back, closing with Save, and a second start that shows the drawings where they were left.
+#     lesson.sh BOARDBOOK SAMPLEBOOK_FOLDER SCREENCHECK
+# Every failed check prints "FAIL: <check>: ..." and the test exits with 1; the screenshots stay.
+script="${BASH_SOURCE[0]}"
+# shellcheck source=tests/window/common.sh
+source "$(dirname "$script")/common.sh"
+
+# The tool bar's buttons as places in BUTTONS, from the left.
+declare -A place=([previous]=0 [next]=1 [toc]=2 [board]=3 [keypad]=4 [hand]=5 [zoomin]=6
+    [zoomout]=7 [undo]=8 [redo]=9 [clearall]=10 [eraser]=11 [draw]=12 [book]=13 [arrow]=14
+    [line]=15 [highlight]=16 [color]=17 [width]=18 [shape]=19 [countdown]=20 [media]=21 [calc]=22
+    [minimize]=23 [exit]=24)
+steps=0
+
+step() {
+    steps=$((steps + 1))
+    pass "$*"
+}
+
+press() {
+    xdotool mousemove "${BUTTONS[${place[$1]}]}" "$BUTTON_Y" click 1 mousemove 5 5
+    sleep 0.3
+}
+
+# Whether $1 and $2 lie at most 3 apart.
+near() {
+    [ $(($1 > $2 ? $1 - $2 : $2 - $1)) -le 3 ]
+}
+
+# Lets the screen settle, then takes screenshot $1.
+settle() {
+    sleep "${2:-0.5}"
+    shoot "$1"
+}
+
+# Screen places of page fractions: x FRACTION, y FRACTION.
+x() { awk -v l="$PAGE_LEFT" -v w="$pageWidth" -v f="$1" 'BEGIN { printf "%d", l + w * f }'; }
+y() { awk -v t="$PAGE_TOP" -v h="$pageHeight" -v f="$1" 'BEGIN { printf "%d", t + h * f }'; }
+
+# Drags the left button along the "X Y" lines of $1, a few pixels per move.
+drag() {
+    local moves=() px py
+    while read -r px py; do
+        if [ ${#moves[@]} -eq 0 ]; then
+            moves+=(mousemove "$px" "$py" mousedown 1)
+        else
+            moves+=(mousemove "$px" "$py" sleep 0.01)
+        fi
+    done <<<"$1"
+    xdotool "${moves[@]}" mouseup 1 mousemove 5 5
+}
+
+# A straight path from ($1, $2) to ($3, $4) in $5 moves.
+straight() {
+    awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" -v n="$5" 'BEGIN {
+        for (i = 0; i <= n; ++i) { printf "%d %d\n", x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n }
+    }'
+}
+
+# A wave from x $1 to $2 around y $3 with amplitude $4.
+wave() {
+    awk -v x0="$1" -v x1="$2" -v y="$3" -v a="$4" 'BEGIN {
+        for (i = 0; i <= 80; ++i) { s = i / 80; printf "%d %d\n", x0 + (x1 - x0) * s, y + a * sin(6.2832 * 2 * s) }
+    }'
+}
+
+# Sets FOUND, FOUND_X, FOUND_Y and FOUND_LEFT .. FOUND_BOTTOM for colour $2 in screenshot $1.
+colour() {
+    local found
+    found="$("$screencheck" find "$work/$1.png" "$2" "${3:-30}" "$4" "$5" "$6" "$7")" \
+        || fail "find: screencheck failed on $1.png: $found"
+    eval "$found"
+}
+
+# Sets CHANGED to the number of pixels that differ between screenshots $1 and $2 in a rectangle
+# (the view above the tool bar when none is given).
+changed() {
+    local found
+    found="$("$screencheck" changed "$work/$1.png" "$work/$2.png" "${3:-0}" "${4:-0}" "${5:-1919}" \
+        "${6:-$((BAR_TOP - 1))}")" || fail "changed: screencheck failed on $1.png and $2.png"
+    eval "$found"
+}
+
+# Waits for a window other than the main window; sets dialog to "ID X Y WIDTH HEIGHT".
+dialog() {
+    local _
+    dialog=""
+    for _ in $(seq 1 50); do
+        dialog="$(others | head -1)"
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || { shoot no-dialog; fail "$1: no window opened within 5 s"; }
+    sleep 0.3
+}
+
+closed() {
+    local _
+    for _ in $(seq 1 50); do
+        others | grep -q . || return 0
+        sleep 0.1
+    done
+    shoot still-open
+    fail "$1: the window stays open"
+}
+
+# The header band of the second page (the book's blue) across rows near the page's top: sets band.
+headerBand() {
+    colour "$1" 1f6fb2 40 0 "$PAGE_TOP" 1919 "$((PAGE_TOP + 120))"
+    band=$((FOUND_RIGHT - FOUND_LEFT))
+}
+
+# The share of white pixels inside a rectangle, in percent: white SHOT LEFT TOP RIGHT BOTTOM.
+white() {
+    colour "$1" ffffff 12 "$2" "$3" "$4" "$5"
+    percent=$((100 * FOUND / (($4 - $2 + 1) * ($5 - $3 + 1))))
+}
+
+[ -x "$boardbook" ] || fail "program: $boardbook is not built"
+[ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
+mkdir -p "$work/book"
+cp -r "$samplebook/data" "$work/book/data"
+ini="$work/book/data/data.ini"
+
+start first
+step "start: the table of contents over the first page, closed with KAPAT; the cover fills the screen height"
+pageWidth=$((PAGE_RIGHT - PAGE_LEFT + 1))
+pageHeight=$((PAGE_BOTTOM - PAGE_TOP + 1))
+barBand=(0 $((BAR_TOP - 130)) 1919 $((BAR_TOP - 1)))
+
+# The table of contents again from its button; its third tile opens the second page.
+press toc
+dialog "table of contents button"
+read -r _ tocX tocY tocWidth tocHeight <<<"$dialog"
+shoot toc
+xdotool mousemove $((tocX + tocWidth * 623 / 1000)) $((tocY + tocHeight * 148 / 1000)) click 1 mousemove 5 5
+closed "a tile of the table of contents"
+settle page1
+verdict="$("$screencheck" turned "$work/first-page.png" "$work/page1.png" "$PAGE_LEFT" "$PAGE_TOP" \
+    "$PAGE_RIGHT" "$PAGE_BOTTOM")" || { echo "$verdict"; fail "a tile opens its page: see above"; }
+headerBand page1
+[ "$band" -ge $((pageWidth * 7 / 10)) ] || fail "a tile opens the second page: its header band is $band pixels wide"
+step "table of contents: the tile Milyonlu Sayılar opens the second page, the dialog closes"
+
+press next
+settle page2
+changed page1 page2 "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
+[ "$CHANGED" -ge $((pageWidth * pageHeight / 5)) ] || fail "next-page button: only $CHANGED pixels of the page changed"
+press previous
+settle page1-again
+changed page1 page1-again
+[ "$CHANGED" -le 50 ] || fail "previous-page button brings the second page back: $CHANGED pixels differ"
+step "page turns by button: next shows the third page, previous the second again"
+
+headerBand page1
+before=$band
+press zoomin
+settle zoomed 0.8
+headerBand zoomed
+[ "$band" -ge $((before * 105 / 100)) ] || fail "zoom in: the header band is $band pixels wide, $before before"
+zoomedBand=$band
+press zoomout
+settle unzoomed 0.8
+changed page1 unzoomed
+[ "$CHANGED" -le 50 ] || fail "zoom out returns to the fitted page: $CHANGED pixels differ"
+step "zoom in enlarges the page ($before to $zoomedBand pixels of header), zoom out fits it again"
+
+# The pen in red: the colour bar's red swatch, then the draw tool, and a wave over the notes box.
+press color
+settle colorbar
+colour colorbar ff0000 20 "${barBand[@]}"
+[ "$FOUND" -ge 200 ] || fail "colour bar: no red swatch above the tool bar ($FOUND red pixels)"
+xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
+sleep 0.3
+press draw
+strokePath="$(wave "$(x 0.12)" "$(x 0.88)" "$(y 0.86)" 25)"
+drag "$strokePath"
+settle red
+strokeBox=($(($(x 0.12) - 10)) $(($(y 0.86) - 35)) $(($(x 0.88) + 10)) $(($(y 0.86) + 35)))
+colour red ff0000 60 "${strokeBox[@]}"
+strokeRed=$FOUND
+[ "$strokeRed" -ge $((3 * pageWidth * 76 / 100)) ] || fail "red pen: only $strokeRed red pixels along the stroke"
+colour red ff0000 60 "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
+[ "$FOUND" -le $((strokeRed + 20)) ] || fail "red pen: $((FOUND - strokeRed)) red pixels away from the stroke"
+step "red pen: the colour bar's red and the draw tool leave a red stroke along the path ($strokeRed pixels)"
+
+press highlight
+markPath="$(straight "$(x 0.15)" "$(y 0.93)" "$(x 0.85)" "$(y 0.93)" 60)"
+drag "$markPath"
+settle marked
+markBox=($(($(x 0.15) - 20)) $(($(y 0.93) - 25)) $(($(x 0.85) + 20)) $(($(y 0.93) + 25)))
+colour marked ffff6a 40 "${markBox[@]}"
+markYellow=$FOUND
+[ "$markYellow" -ge $((8 * pageWidth * 70 / 100)) ] || fail "highlighter: only $markYellow yellow pixels along the mark"
+step "highlighter: a see-through yellow band along the path ($markYellow pixels)"
+
+press undo
+settle undone
+colour undone ffff6a 40 "${markBox[@]}"
+[ "$FOUND" -le 20 ] || fail "undo removes the highlighter mark: $FOUND yellow pixels stay"
+colour undone ff0000 60 "${strokeBox[@]}"
+[ "$FOUND" -ge $((strokeRed * 95 / 100)) ] || fail "undo keeps the red stroke: $FOUND of $strokeRed red pixels"
+press redo
+settle redone
+colour redone ffff6a 40 "${markBox[@]}"
+[ "$FOUND" -ge $((markYellow * 95 / 100)) ] || fail "redo brings the mark back: $FOUND of $markYellow yellow pixels"
+step "undo takes the highlighter mark away and keeps the stroke; redo brings the mark back"
+
+# A rectangle from the shape bar over the second exercise, then moved with Arrow onto the first.
+press shape
+settle shapebar
+colour shapebar 1e88e5 30 $((BUTTONS[place[shape]] - 40)) "${barBand[1]}" $((BUTTONS[place[shape]] + 70)) "${barBand[3]}"
+[ "$FOUND" -ge 200 ] || fail "shape bar: no rectangle button above the shape button"
+xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
+sleep 0.3
+drag "$(straight "$(x 0.60)" "$(y 0.62)" "$(x 0.80)" "$(y 0.70)" 20)"
+settle rectangle
+colour rectangle ff0000 60 "$(x 0.55)" "$(y 0.58)" "$(x 0.85)" "$(y 0.74)"
+rectRed=$FOUND
+rectLeft=$FOUND_LEFT
+rectTop=$FOUND_TOP
+[ "$rectRed" -ge $((2 * (pageWidth / 5 + pageHeight / 12) * 2)) ] || fail "rectangle tool: only $rectRed red pixels"
+press arrow
+offset=$((pageWidth * 41 / 100))
+drag "$(straight "$(x 0.70)" "$(y 0.66)" $(($(x 0.70) - offset)) "$(y 0.66)" 20)"
+settle moved
+colour moved ff0000 60 "$(x 0.55)" "$(y 0.58)" "$(x 0.85)" "$(y 0.74)"
+[ "$FOUND" -le 20 ] || fail "Arrow moves the rectangle: $FOUND red pixels stay in its old place"
+colour moved ff0000 60 $(($(x 0.55) - offset)) "$(y 0.58)" $(($(x 0.85) - offset)) "$(y 0.74)"
+{ near "$FOUND_LEFT" $((rectLeft - offset)) && near "$FOUND_TOP" "$rectTop"; } \
+    || fail "Arrow moves the rectangle by the drag: it stands at $FOUND_LEFT,$FOUND_TOP, expected $((rectLeft - offset)),$rectTop"
+movedLeft=$FOUND_LEFT
+step "a red rectangle drawn with the shape bar and moved $offset pixels to the left with Arrow"
+
+# The book's first curtain on this page: white while closed, the box below shows once opened.
+read -r cx cy cw ch <<<"$("$screencheck" regions "$ini" Page1 curtainItem | head -1)"
+curtain=("$(x "$cx")" "$(y "$cy")" "$(x "$(awk -v a="$cx" -v b="$cw" 'BEGIN { print a + b }')")"
+    "$(y "$(awk -v a="$cy" -v b="$ch" 'BEGIN { print a + b }')")")
+inside=($((curtain[0] + 20)) $((curtain[1] + 20)) $((curtain[2] - 10)) $((curtain[3] - 10)))
+white moved "${inside[@]}"
+[ "$percent" -ge 95 ] || fail "book curtain closed at start: only $percent% of it is white"
+colour moved fdd835 20 $((curtain[0] - 40)) $((curtain[1] - 40)) $((curtain[0] + 40)) $((curtain[1] + 40))
+[ "$FOUND" -ge 50 ] || fail "book curtain: no handle at its top left corner"
+handle=("$FOUND_X" "$FOUND_Y")
+xdotool mousemove "${handle[@]}" click 1 mousemove 5 5
+settle curtain-open
+white curtain-open "${inside[@]}"
+[ "$percent" -le 60 ] || fail "the handle opens the curtain: still $percent% white"
+xdotool mousemove "${handle[@]}" click 1 mousemove 5 5
+settle curtain-closed
+white curtain-closed "${inside[@]}"
+[ "$percent" -ge 95 ] || fail "the handle closes the curtain again: only $percent% white"
+step "book curtain: its handle opens it and closes it again"
+
+# The board: a red wave on its sheet, then back to the book, which shows its own drawings.
+press board
+settle board
+changed curtain-closed board "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
+[ "$CHANGED" -ge $((pageWidth * pageHeight / 5)) ] || fail "board button shows the board: only $CHANGED pixels changed"
+press color
+settle board-colorbar
+colour board-colorbar ff0000 20 "${barBand[@]}"
+xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
+sleep 0.3
+press draw
+boardPath="$(wave 500 1400 300 40)"
+drag "$boardPath"
+settle board-drawn
+colour board-drawn ff0000 60 480 240 1420 360
+boardRed=$FOUND
+[ "$boardRed" -ge 2000 ] || fail "board: only $boardRed red pixels along the stroke"
+press book
+settle book-again
+colour book-again ff0000 60 480 240 1420 360
+[ "$FOUND" -le 20 ] || fail "back to the book: the board's stroke shows on the page ($FOUND red pixels)"
+colour book-again ff0000 60 "${strokeBox[@]}"
+[ "$FOUND" -ge $((strokeRed * 95 / 100)) ] || fail "back to the book: its stroke is gone ($FOUND of $strokeRed)"
+step "board: a red stroke on the sheet; the book button shows the page with its own drawings again"
+
+# Closing asks the save question; Return answers Save.
+press exit
+dialog "save question on exit"
+read -r dialogId _ <<<"$dialog"
+xdotool windowfocus --sync "$dialogId" 2>/dev/null
+xdotool key Return
+ended 100 || { shoot saving; fail "Save closes the program: it still runs 10 s later"; }
+[ "$code" -eq 0 ] || fail "clean exit after Save: exit code $code"
+group() { awk -v g="[$2]" '/^\[/ { inside = ($0 == g) } inside' "$work/book/user/$1"; }
+page1="$(group pdf.ini Page1)"
+grep -qx 'drawItem\\size=2' <<<"$page1" || fail "Save writes the stroke and the mark: $(tr '\n' ' ' <<<"$page1")"
+grep -qx 'rectItem\\size=1' <<<"$page1" || fail "Save writes the rectangle: $(tr '\n' ' ' <<<"$page1")"
+grep -q 'curtain' <<<"$page1" && fail "Save writes no book curtain state: $(tr '\n' ' ' <<<"$page1")"
+[ -f "$work/book/user/scribble.ini" ] || fail "Save writes the board: user/scribble.ini is missing"
+grep -q '^drawItem\\1\\points=' <<<"$(group scribble.ini Page1)" \
+    || fail "Save writes the board's stroke on the sheet of the second page"
+step "exit asks the save question; Save writes user/pdf.ini (two strokes, one rectangle) and user/scribble.ini"
+
+start second
+press next
+settle second-page1
+colour second-page1 ff0000 60 "${strokeBox[@]}"
+[ "$FOUND" -ge $((strokeRed * 90 / 100)) ] || fail "second start: the stroke is back with $FOUND of $strokeRed red pixels"
+colour second-page1 ffff6a 40 "${markBox[@]}"
+[ "$FOUND" -ge $((markYellow * 90 / 100)) ] || fail "second start: the mark is back with $FOUND of $markYellow yellow pixels"
+colour second-page1 ff0000 60 $(($(x 0.55) - offset)) "$(y 0.58)" $(($(x 0.85) - offset)) "$(y 0.74)"
+near "$FOUND_LEFT" "$movedLeft" \
+    || fail "second start: the rectangle stands at x $FOUND_LEFT, it was left at $movedLeft"
+white second-page1 "${inside[@]}"
+[ "$percent" -ge 95 ] || fail "second start: the book curtain starts closed again ($percent% white)"
+press board
+settle second-board
+colour second-board ff0000 60 480 240 1420 360
+[ "$FOUND" -ge $((boardRed * 90 / 100)) ] || fail "second start: the board's stroke is back with $FOUND of $boardRed pixels"
+step "second start: the page's stroke, mark and moved rectangle and the board's stroke where they were left"
+
+press book
+press exit
+for _ in $(seq 1 100); do
+    running || break
+    others | grep -q . && { shoot asked; fail "no question without changes: a window opened on exit"; }
+    sleep 0.1
+done
+ended 1 || { shoot closing; fail "exit without changes: the program still runs 10 s later"; }
+[ "$code" -eq 0 ] || fail "clean exit without changes: exit code $code"
+step "exit without changes closes at once with exit code 0"
+
+password="$(sed -n 's/^documentPassword=//p' "$ini")"
+if [ -n "$password" ] && grep -rqF "$password" "$work"/program-*.log "$work/book/user"; then
+    fail "password never shown: the book's password appears in the output or in user/"
+fi
+echo "lesson test passed: $steps steps"
