@@ -56,6 +56,9 @@ public:
     // The value as QSettings::value() gives it for a valid file; a value that does not decode is
     // reported and gives defaultValue.
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    // The value's bytes as they stand in the file (escapes and quotes kept), for the book authors'
+    // checker, which shows where a value reads otherwise than it was typed; empty when missing.
+    QByteArray rawValue(const QString &key) const;
 
     // Arrays: beginReadArray gives the stored "size" as the settings class does. arrayEntries()
     // instead gives the indexes (0-based, ascending) of the entries present up to that size, so a

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextCodec>
 #include <QVariant>
+#include <QVector>
 
 // The settings class's INI value encoding: the escapes of a value's text and the "@Type(...)"
 // forms of stored values, for the types the program's INI files hold. Decoding trusts no count or
@@ -28,14 +29,27 @@ QString unescapedKey(const char *data, int size);
 bool unescape(const char *data, int size, const QTextCodec *codec, QString &text,
               QStringList &list);
 
+// A stroke's stored points (a list of point variants, or a list variant of one point), each
+// decoded in place. Items that are not points, or are not finite or beyond +-1e6, are left out and
+// counted in bad. False when the value is not such a list at all (a "@Variant(" that does not
+// decode).
+bool decodePoints(const char *data, int size, const QTextCodec *codec, QVector<QPointF> &points,
+                  int *bad);
+
+// Whether the value decodes (every "@Variant(" in it), without keeping what it decodes to; sane
+// false when a coordinate in it is not finite or beyond +-1e6.
+bool checkValue(const char *data, int size, const QTextCodec *codec, bool *sane);
+
 // The variant a stored text stands for (stringToVariant). ok false when a "@Variant(...)" does not
-// decode; the result is then invalid.
-QVariant fromText(const QString &text, bool *ok);
+// decode; the result is then invalid. sane false when it decodes to a coordinate that is not
+// finite or beyond +-1e6.
+QVariant fromText(const QString &text, bool *ok, bool *sane = nullptr);
 // The variant of a whole value's bytes: the text or the list of the texts.
-QVariant decode(const char *data, int size, const QTextCodec *codec, bool *ok);
+QVariant decode(const char *data, int size, const QTextCodec *codec, bool *ok,
+                bool *sane = nullptr);
 
 // Decodes the stream bytes of a "@Variant(" form (its Latin-1 text after the prefix); ok false on
-// an unknown type, a cut value or a count beyond the bytes.
-QVariant fromStream(const char *data, int size, bool *ok);
+// an unknown type, a cut value, a count beyond the bytes or a pen that does not decode.
+QVariant fromStream(const char *data, int size, bool *ok, bool *sane = nullptr);
 
 } // namespace IniValue

@@ -1,0 +1,232 @@
+#include "base/iniwriter.h"
+
+#include "base/inivalue.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
+
+    namespace
+{
+
+    QByteArray groupLine(const QString &group)
+    {
+        QByteArray line;
+        IniValue::appendEscapedKey(group, line);
+        if (line.compare("general", Qt::CaseInsensitive) == 0) {
+            return QByteArrayLiteral("[%General]\n");
+        }
+        return '[' + line + "]\n";
+    }
+
+    // Whether an earlier save already kept a damaged copy of the file.
+    bool hasDamagedCopy(const QString &path)
+    {
+        const QFileInfo info(path);
+        const QStringList copies = info.dir().entryList(
+            {info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden);
+        return !copies.isEmpty();
+    }
+
+} // namespace
+
+IniWriter::IniWriter(const QString &path) : path(path), old(path)
+{
+}
+
+void IniWriter::beginGroup(const QString &group)
+{
+    currentGroup = group;
+    rewritten[group].clear();
+}
+
+void IniWriter::endGroup()
+{
+    currentGroup.clear();
+}
+
+void IniWriter::removeGroup(const QString &group)
+{
+    rewritten[group].clear();
+}
+
+QString IniWriter::fullKey(const QString &key) const
+{
+    if (arrayName.isEmpty()) {
+        return key;
+    }
+    if (arrayIndex < 0) {
+        return arrayName + QLatin1Char('/') + key;
+    }
+    return arrayName + QLatin1Char('/') + QString::number(arrayIndex + 1) + QLatin1Char('/') + key;
+}
+
+void IniWriter::setValue(const QString &key, const QVariant &value)
+{
+    const QString full = fullKey(key);
+    QByteArray line;
+    IniValue::appendEscapedKey(full, line);
+    line += '=';
+    IniValue::appendValue(value, line);
+    rewritten[currentGroup].insert(full, line);
+}
+
+void IniWriter::setPoints(const QString &key, const QVector<QPointF> &points)
+{
+    const QString full = fullKey(key);
+    QByteArray line;
+    line.reserve(points.size() * 64 + 32);
+    IniValue::appendEscapedKey(full, line);
+    line += '=';
+    IniValue::appendPoints(points.constData(), points.size(), line);
+    rewritten[currentGroup].insert(full, line);
+}
+
+void IniWriter::beginWriteArray(const QString &name)
+{
+    arrayName = name;
+    arrayIndex = -1;
+    arraySize = 0;
+}
+
+void IniWriter::setArrayIndex(int index)
+{
+    arrayIndex = index;
+    arraySize = std::max(arraySize, index + 1);
+}
+
+void IniWriter::endArray()
+{
+    // As the settings class does: the size is one more than the highest index set.
+    arrayIndex = -1;
+    setValue(QStringLiteral("size"), arraySize);
+    arrayName.clear();
+}
+
+QByteArray IniWriter::contents() const
+{
+    const QByteArray &bytes = old.bytes();
+    QByteArray out;
+    qint64 estimate = bytes.size();
+    for (auto it = rewritten.constBegin(); it != rewritten.constEnd(); ++it) {
+        for (const QByteArray &line : it.value()) {
+            estimate += line.size() + 1;
+        }
+    }
+    out.reserve(int(std::min<qint64>(estimate + 64, std::numeric_limits<int>::max() / 2)));
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        out += "\xef\xbb\xbf";
+    }
+    bool first = true;
+    auto append = [&](const char *data, int size) {
+        if (size <= 0) {
+            return;
+        }
+        if (!first) {
+            out += '\n';
+        }
+        first = false;
+        out.append(data, size);
+        if (data[size - 1] != '\n' && data[size - 1] != '\r') {
+            out += '\n';
+        }
+    };
+    auto appendGroup = [&](const QString &group) {
+        const QMap<QString, QByteArray> &lines = rewritten[group];
+        if (lines.isEmpty()) {
+            return;
+        }
+        QByteArray chunk = groupLine(group);
+        for (const QByteArray &line : lines) {
+            chunk += line;
+            chunk += '\n';
+        }
+        append(chunk.constData(), chunk.size());
+    };
+
+    QSet<QString> present;
+    for (const IniReader::Section &section : old.sections()) {
+        if (section.isHeader) {
+            present.insert(section.topGroup);
+        }
+    }
+    // New groups go where the settings class sorts them: before the first group named after them.
+    QStringList pending;
+    for (auto it = rewritten.constBegin(); it != rewritten.constEnd(); ++it) {
+        if (!present.contains(it.key())) {
+            pending.append(it.key());
+        }
+    }
+    int nextPending = 0;
+    QSet<QString> done;
+    for (const IniReader::Section &section : old.sections()) {
+        if (!section.isHeader) {
+            append(bytes.constData() + section.begin, section.end - section.begin);
+            continue;
+        }
+        while (nextPending < pending.size() && pending.at(nextPending) < section.topGroup) {
+            appendGroup(pending.at(nextPending++));
+        }
+        if (rewritten.contains(section.topGroup)) {
+            if (!done.contains(section.topGroup)) {
+                done.insert(section.topGroup);
+                appendGroup(section.topGroup);
+            }
+            continue;
+        }
+        append(bytes.constData() + section.begin, section.end - section.begin);
+    }
+    while (nextPending < pending.size()) {
+        appendGroup(pending.at(nextPending++));
+    }
+    return out;
+}
+
+bool IniWriter::commit()
+{
+    keptCopy.clear();
+    bool damaged = false;
+    if (old.exists()) {
+        // A rewritten group loses whatever of it did not decode; any other damage stays in the
+        // file's untouched bytes, but the first save after it keeps a copy all the same.
+        for (auto it = rewritten.constBegin(); it != rewritten.constEnd(); ++it) {
+            damaged = old.groupIsDamaged(it.key()) || damaged;
+        }
+        if (!damaged && !old.findings().isEmpty() && !hasDamagedCopy(path)) {
+            damaged = true;
+        }
+    }
+    if (damaged) {
+        const QString stamp =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString copy = path + QStringLiteral(".damaged-") + stamp;
+        for (int n = 2; QFileInfo::exists(copy) && n < 100; ++n) {
+            copy =
+                path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+        }
+        if (!QFile::copy(path, copy)) {
+            qCWarning(lc).noquote() << "Could not keep a copy of the damaged file" << path;
+            return false;
+        }
+        keptCopy = copy;
+        qCWarning(lc).noquote() << "Kept the damaged file" << path << "as" << copy;
+    }
+
+    const QByteArray bytes = contents();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
