@@ -1,0 +1,168 @@
+#include "display/renderservice.h"
+
+#include "display/pdfdocument.h"
+#include "display/pdfpage.h"
+#include "display/tilegrid.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QImage renderWithLibrary(const PdfPage &page, const RenderRequest &request, const QRect &rect,
+                         const std::function<bool()> &shouldAbort)
+{
+    return page.renderToImage(request.xres, request.yres, request.rotation, rect, shouldAbort);
+}
+
+// One worker thread. Its document instance is made, used and destroyed on this thread only.
+class RenderWorker : public QThread
+{
+public:
+    RenderWorker(RenderQueue &queue, RenderService *service, std::function<void()> notify)
+        : QThread(service), queue(queue), service(service), notify(std::move(notify))
+    {
+    }
+
+protected:
+    void run() override
+    {
+        while (std::shared_ptr<RenderJob> job = queue.take()) {
+            QImage image = render(*job);
+            if (queue.finish(job, std::move(image))) {
+                notify();
+            }
+        }
+        document.reset();
+    }
+
+private:
+    QImage render(const RenderJob &job)
+    {
+        const PdfDocument &shared = PdfDocument::instance();
+        if (!document || documentSerial != shared.loadSerial()) {
+            document.reset();
+            document = shared.openInstance(&documentSerial);
+        }
+        const RenderRequest &request = job.request;
+        const std::unique_ptr<PdfPage> page = document ? document->page(request.page) : nullptr;
+        if (!page) {
+            return QImage();
+        }
+        const std::function<bool()> shouldAbort = [&job] { return job.cancelled.load(); };
+        const RenderService::RenderFunction function = service->renderFunction();
+        if (request.region.isNull()) {
+            return function(*page, request, QRect(), shouldAbort);
+        }
+        const QSize pixels =
+            TileGrid::pagePixels(page->pageSize(), request.xres, request.yres, request.rotation);
+        // On a turned page the library samples pictures differently in a clipped render, whatever
+        // the overlap: such a region is cut from the whole page, slower but the same picture.
+        const bool turned = request.rotation != 0 || page->isTurned();
+        const QRect rect =
+            turned ? QRect(QPoint(0, 0), pixels) : TileGrid::renderedRect(request.region, pixels);
+        if (rect.isEmpty() || !rect.intersects(request.region)) {
+            return QImage();
+        }
+        const QImage image = function(*page, request, turned ? QRect() : rect, shouldAbort);
+        if (image.isNull() || job.cancelled) {
+            return QImage();
+        }
+        return image.copy(request.region.translated(-rect.topLeft()));
+    }
+
+    RenderQueue &queue;
+    RenderService *service;
+    std::function<void()> notify;
+    std::unique_ptr<PdfDocument> document;
+    int documentSerial = -1;
+};
+
+} // namespace
+
+RenderService::RenderService(int workerCount, QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<RenderRequest>();
+    // The workers only post a call; the results themselves cross under the queue's mutex.
+    const auto notify = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { deliverResults(); }, Qt::QueuedConnection);
+    };
+    for (int i = 0; i < std::max(1, workerCount); ++i) {
+        auto *worker = new RenderWorker(queue, this, notify);
+        worker->start();
+        workers << worker;
+    }
+}
+
+RenderService::~RenderService()
+{
+    queue.stop();
+    for (QThread *worker : qAsConst(workers)) {
+        worker->wait();
+    }
+}
+
+RenderService *RenderService::instance()
+{
+    static QPointer<RenderService> shared;
+    if (!shared && QCoreApplication::instance()) {
+        shared = new RenderService(defaultWorkerCount(), QCoreApplication::instance());
+        // Stopped while the application object still stands, before anything a worker touches goes.
+        qAddPostRoutine([] { delete shared.data(); });
+    }
+    return shared.data();
+}
+
+int RenderService::defaultWorkerCount()
+{
+    return qBound(2, QThread::idealThreadCount() - 1, 4);
+}
+
+void RenderService::render(const RenderRequest &request)
+{
+    queue.push(request);
+}
+
+void RenderService::cancel(const void *owner)
+{
+    queue.cancel([owner](const RenderRequest &request) { return request.owner == owner; });
+}
+
+void RenderService::cancelIf(const std::function<bool(const RenderRequest &)> &match)
+{
+    queue.cancel(match);
+}
+
+bool RenderService::isIdle() const
+{
+    return queue.isIdle();
+}
+
+int RenderService::workerCount() const
+{
+    return workers.size();
+}
+
+void RenderService::setRenderFunction(RenderFunction replacement)
+{
+    const std::lock_guard<std::mutex> locker(functionMutex);
+    function = std::move(replacement);
+}
+
+RenderService::RenderFunction RenderService::renderFunction() const
+{
+    const std::lock_guard<std::mutex> locker(functionMutex);
+    return function ? function : RenderFunction(renderWithLibrary);
+}
+
+void RenderService::deliverResults()
+{
+    for (RenderQueue::Result &result : queue.takeResults()) {
+        emit rendered(result.job->request, result.image);
+    }
+}
