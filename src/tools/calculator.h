@@ -24,7 +24,7 @@ class Calculator : public QDialog
 public:
     explicit Calculator(QWidget *parent);
 
-    // Digits, point and sign of a typed number, without the sign: what the display holds of it.
+    // The longest number that can be typed, in characters without its sign.
     static constexpr int MaxEntryLength = 15;
 
 private slots:

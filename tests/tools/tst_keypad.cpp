@@ -15,6 +15,7 @@ class TestKeypad : public QObject
 private slots:
     void init();
     void cleanup();
+    void cleanupTestCase();
     void form();
     void typing_data();
     void typing();
@@ -34,6 +35,13 @@ void TestKeypad::init()
 void TestKeypad::cleanup()
 {
     keypad.reset();
+}
+
+void TestKeypad::cleanupTestCase()
+{
+    // The field's clear button fades in and out with short animations that free themselves when
+    // they end; let them end before the process does, as the program's event loop always does.
+    QTest::qWait(500);
 }
 
 QPushButton *TestKeypad::button(QChar key) const
