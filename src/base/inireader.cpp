@@ -102,6 +102,7 @@ struct IniReader::Private
     bool readLine(int &dataPos, int &lineStart, int &lineLen, int &equalsPos, bool &unclosed) const;
     int sectionEnd(int begin, int end) const;
     void checkGroup(const QString &group);
+    void checkArraySize(const QString &sizeKey);
 
     int lineOf(int offset) const;
     void report(IniFinding::Kind kind, const QString &fullKey, int offset,
@@ -780,7 +781,39 @@ void IniReader::Private::checkGroup(const QString &group)
         if (!decodes || !inRange) {
             reportOnce(decodes ? IniFinding::OutOfRange : IniFinding::BadValue, it.key());
             damagedGroups.insert(group);
+        } else if (it.key().endsWith(QLatin1String("/size"))) {
+            checkArraySize(it.key());
         }
+    }
+}
+
+// An array's size must not claim entries the file does not hold.
+void IniReader::Private::checkArraySize(const QString &sizeKey)
+{
+    bool found = false;
+    const int size = decode(sizeKey, &found).toInt();
+    if (size <= 0) {
+        return;
+    }
+    const QString arrayPrefix = sizeKey.left(sizeKey.size() - 4);
+    int present = 0;
+    QString last;
+    for (auto it = entries.lowerBound(arrayPrefix);
+         it != entries.constEnd() && it.key().startsWith(arrayPrefix); ++it) {
+        const int slash = it.key().indexOf(QLatin1Char('/'), arrayPrefix.size());
+        const QString name = it.key().mid(arrayPrefix.size(), slash - arrayPrefix.size());
+        if (slash < 0 || name == last) {
+            continue;
+        }
+        last = name;
+        bool ok = false;
+        const int number = name.toInt(&ok);
+        if (ok && number >= 1 && number <= size && name == QString::number(number)) {
+            ++present;
+        }
+    }
+    if (present < size) {
+        reportOnce(IniFinding::HugeCount, sizeKey);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "inifixtures.h"
 
+#include "base/inifinding.h"
 #include "base/inireader.h"
 #include "base/inivalue.h"
 
@@ -198,6 +199,45 @@ QByteArray annotationFile(const QString &dir)
         return QByteArray();
     }
     return file.readAll();
+}
+
+void addDamageRows()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<int>("kind");
+
+    // Each damage lies in the first group, Page1; Page2 must read exactly as before.
+    QTest::newRow("stray quote") << QByteArray("dpiX=96") << QByteArray("dpiX=\"96")
+                                 << int(IniFinding::UnclosedQuote);
+    QTest::newRow("cut value") << QByteArray("\\0\\0\\0\\x1a") << QByteArray("\\0\\0\\0\\x1a\n")
+                               << int(IniFinding::BadValue);
+    QTest::newRow("changed byte in a point")
+        << QByteArray("\\x1a@") << QByteArray("\\|1a@") << int(IniFinding::BadValue);
+    QTest::newRow("huge count") << QByteArray("QPolygonF\\0\\0\\0\\0\\x3")
+                                << QByteArray("QPolygonF\\0\\xff\\xff\\xff\\xff")
+                                << int(IniFinding::BadValue);
+    QTest::newRow("huge array size")
+        << QByteArray("drawItem\\size=1") << QByteArray("drawItem\\size=2000000000")
+        << int(IniFinding::HugeCount);
+    QTest::newRow("bad colour") << QByteArray("\\x1\\x1\\xff\\xff")
+                                << QByteArray("\\x1\\x7f\\xff\\xff") << int(IniFinding::BadPen);
+    QTest::newRow("NUL bytes") << QByteArray("zoomFactor=") << QByteArray("zoomF\0\0\0ctor=", 15)
+                               << int(IniFinding::NulBytes);
+    QTest::newRow("line without =")
+        << QByteArray("dpiY=96") << QByteArray("dpiY 96") << int(IniFinding::LineWithoutEquals);
+    QTest::newRow("group line without ]")
+        << QByteArray("[Page1]") << QByteArray("[Page1") << int(IniFinding::BadGroupLine);
+}
+
+QByteArray damaged(const QByteArray &good, const QByteArray &from, const QByteArray &to)
+{
+    QByteArray bytes = good;
+    const int at = bytes.indexOf(from);
+    if (at < 0 || at > bytes.indexOf("[Page2]")) {
+        return QByteArray();
+    }
+    return bytes.replace(at, from.size(), to);
 }
 
 QString writeFile(const QString &dir, const QByteArray &bytes)

@@ -30,6 +30,12 @@ QVariant randomValue(quint32 seed);
 // resolution), written by QSettings.
 QByteArray annotationFile(const QString &dir);
 
+// The columns from, to (bytes replaced once in Page1 of annotationFile()) and kind (of
+// IniFinding): one row per kind of damage.
+void addDamageRows();
+// good with from replaced by to, or empty when from is not in its first group.
+QByteArray damaged(const QByteArray &good, const QByteArray &from, const QByteArray &to);
+
 // Writes bytes to a new file in dir and returns its path.
 QString writeFile(const QString &dir, const QByteArray &bytes);
 

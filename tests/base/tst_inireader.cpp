@@ -123,31 +123,7 @@ void TestIniReader::matchesSettings()
 
 void TestIniReader::damageConfined_data()
 {
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<int>("kind");
-
-    // Each damage lies in the first group, Page1; Page2 must read exactly as before.
-    QTest::newRow("stray quote") << QByteArray("dpiX=96") << QByteArray("dpiX=\"96")
-                                 << int(IniFinding::UnclosedQuote);
-    QTest::newRow("cut value") << QByteArray("\\0\\0\\0\\x1a") << QByteArray("\\0\\0\\0\\x1a\n")
-                               << int(IniFinding::BadValue);
-    QTest::newRow("changed byte in a point")
-        << QByteArray("\\x1a@") << QByteArray("\\|1a@") << int(IniFinding::BadValue);
-    QTest::newRow("huge count") << QByteArray("QPolygonF\\0\\0\\0\\0\\x3")
-                                << QByteArray("QPolygonF\\0\\xff\\xff\\xff\\xff")
-                                << int(IniFinding::BadValue);
-    QTest::newRow("huge array size")
-        << QByteArray("drawItem\\size=1") << QByteArray("drawItem\\size=2000000000")
-        << int(IniFinding::HugeCount);
-    QTest::newRow("bad colour") << QByteArray("\\x1\\x1\\xff\\xff")
-                                << QByteArray("\\x1\\x7f\\xff\\xff") << int(IniFinding::BadPen);
-    QTest::newRow("NUL bytes") << QByteArray("zoomFactor=") << QByteArray("zoomF\0\0\0ctor=", 15)
-                               << int(IniFinding::NulBytes);
-    QTest::newRow("line without =")
-        << QByteArray("dpiY=96") << QByteArray("dpiY 96") << int(IniFinding::LineWithoutEquals);
-    QTest::newRow("group line without ]")
-        << QByteArray("[Page1]") << QByteArray("[Page1") << int(IniFinding::BadGroupLine);
+    IniFixtures::addDamageRows();
 }
 
 void TestIniReader::damageConfined()
@@ -156,10 +132,8 @@ void TestIniReader::damageConfined()
     QFETCH(QByteArray, to);
     QFETCH(int, kind);
     const QByteArray good = IniFixtures::annotationFile(dir.path());
-    QByteArray bytes = good;
-    const int at = bytes.indexOf(from);
-    QVERIFY(at >= 0 && at < bytes.indexOf("[Page2]"));
-    bytes.replace(at, from.size(), to);
+    const QByteArray bytes = IniFixtures::damaged(good, from, to);
+    QVERIFY(!bytes.isEmpty());
 
     QSettings settings(IniFixtures::writeFile(dir.path(), good), QSettings::IniFormat);
     IniReader reader(bytes, QStringLiteral("pdf.ini"));

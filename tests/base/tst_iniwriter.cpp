@@ -1,0 +1,248 @@
+// The INI writer against the settings class: the same bytes for new files and for groups rewritten
+// over a saved file, untouched groups kept byte for byte even when damaged, the kept copy of a
+// damaged file, and a failed write leaving the old file.
+// boardbook-test: sanitized
+
+#include "inifixtures.h"
+
+#include "base/iniwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPen>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool allPoints(const QVariant &value)
+{
+    if (value.userType() != QMetaType::QVariantList) {
+        return false;
+    }
+    const QVariantList list = value.toList();
+    return std::all_of(list.cbegin(), list.cend(),
+                       [](const QVariant &v) { return v.userType() == QMetaType::QPointF; });
+}
+
+// The same values into a group, the points through the writer's own path.
+void setValues(IniWriter &writer, const QList<IniFixtures::Value> &values, const QString &group)
+{
+    writer.beginGroup(group);
+    for (const IniFixtures::Value &value : values) {
+        if (value.group != group) {
+            continue;
+        }
+        if (allPoints(value.value)) {
+            QVector<QPointF> points;
+            const QVariantList list = value.value.toList();
+            for (const QVariant &v : list) {
+                points.append(v.toPointF());
+            }
+            writer.setPoints(value.key, points);
+        } else {
+            writer.setValue(value.key, value.value);
+        }
+    }
+    writer.beginWriteArray(QStringLiteral("curtainItem"));
+    for (int i = 0; i < 3; ++i) {
+        writer.setArrayIndex(i);
+        writer.setValue(QStringLiteral("rect"), QRectF(i, 2 * i, 30, 40));
+    }
+    writer.endArray();
+    writer.endGroup();
+}
+
+void setValues(QSettings &settings, const QList<IniFixtures::Value> &values, const QString &group)
+{
+    settings.beginGroup(group);
+    settings.remove(QString());
+    for (const IniFixtures::Value &value : values) {
+        if (value.group == group) {
+            settings.setValue(value.key, value.value);
+        }
+    }
+    settings.beginWriteArray(QStringLiteral("curtainItem"));
+    for (int i = 0; i < 3; ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(QStringLiteral("rect"), QRectF(i, 2 * i, 30, 40));
+    }
+    settings.endArray();
+    settings.endGroup();
+}
+
+} // namespace
+
+class TestIniWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void matchesSettings_data();
+    void matchesSettings();
+    void damagedFileSave_data();
+    void damagedFileSave();
+    void failedWriteKeepsOldFile();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestIniWriter::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void TestIniWriter::matchesSettings_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QStringList>("rewrite");
+    QTest::addColumn<QStringList>("remove");
+
+    const QStringList all = {QStringLiteral("Page0"), QStringLiteral("Page12"),
+                             QStringLiteral("Toc"), QStringLiteral("Şekil grubu")};
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        QTest::newRow(qPrintable(QStringLiteral("new file, seed %1").arg(seed)))
+            << QByteArray() << seed << all << QStringList();
+    }
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        const QString path = dir.filePath(QStringLiteral("old%1.ini").arg(seed));
+        {
+            QSettings settings(path, QSettings::IniFormat);
+            const QList<IniFixtures::Value> values = IniFixtures::randomValues(seed + 100, 40);
+            for (const IniFixtures::Value &value : values) {
+                settings.setValue(value.group + QLatin1Char('/') + value.key, value.value);
+            }
+        }
+        QTest::newRow(qPrintable(QStringLiteral("over a saved file, seed %1").arg(seed)))
+            << readAll(path) << seed << QStringList(all.mid(int(seed % 3), 2))
+            << QStringList({all.at(int((seed + 2) % 4))});
+    }
+    QTest::newRow("annotation file, new page between")
+        << IniFixtures::annotationFile(dir.path()) << quint32(7)
+        << QStringList({QStringLiteral("Page12"), QStringLiteral("Page2")})
+        << QStringList({QStringLiteral("Page1")});
+    QFile book(qEnvironmentVariable("BOARDBOOK_SAMPLE") + QStringLiteral("/data/data.ini"));
+    if (book.open(QIODevice::ReadOnly)) {
+        QTest::newRow("sample book file")
+            << book.readAll() << quint32(9) << QStringList({QStringLiteral("Page12")})
+            << QStringList({QStringLiteral("Page0")});
+    }
+}
+
+void TestIniWriter::matchesSettings()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(quint32, seed);
+    QFETCH(QStringList, rewrite);
+    QFETCH(QStringList, remove);
+    const QList<IniFixtures::Value> values = IniFixtures::randomValues(seed, 60);
+
+    const QString settingsPath = IniFixtures::writeFile(dir.path(), old);
+    {
+        QSettings settings(settingsPath, QSettings::IniFormat);
+        for (const QString &group : qAsConst(rewrite)) {
+            setValues(settings, values, group);
+        }
+        for (const QString &group : qAsConst(remove)) {
+            settings.remove(group);
+        }
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+    }
+
+    const QString path = IniFixtures::writeFile(dir.path(), old);
+    IniWriter writer(path);
+    for (const QString &group : qAsConst(rewrite)) {
+        setValues(writer, values, group);
+    }
+    for (const QString &group : qAsConst(remove)) {
+        writer.removeGroup(group);
+    }
+    QVERIFY(writer.commit());
+    QVERIFY(writer.damagedCopy().isEmpty());
+    const QByteArray ours = readAll(path);
+    const QByteArray theirs = readAll(settingsPath);
+    if (ours != theirs) {
+        int at = 0;
+        while (at < ours.size() && at < theirs.size() && ours.at(at) == theirs.at(at)) {
+            ++at;
+        }
+        QFAIL(qPrintable(QStringLiteral("differ at byte %1: ours \"%2\", settings class \"%3\"")
+                             .arg(at)
+                             .arg(QString::fromLatin1(ours.mid(std::max(0, at - 40), 80)),
+                                  QString::fromLatin1(theirs.mid(std::max(0, at - 40), 80)))));
+    }
+}
+
+void TestIniWriter::damagedFileSave_data()
+{
+    IniFixtures::addDamageRows();
+}
+
+void TestIniWriter::damagedFileSave()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    const QByteArray good = IniFixtures::annotationFile(dir.path());
+    const QByteArray bytes = IniFixtures::damaged(good, from, to);
+    QVERIFY(!bytes.isEmpty());
+    const QByteArray damagedPage1 = bytes.left(bytes.indexOf("[Page2]"));
+
+    // Saving another page keeps the damaged group's bytes as they are.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pdf.ini"));
+    QVERIFY(QFile(IniFixtures::writeFile(folder.path(), bytes)).rename(path));
+    {
+        IniWriter writer(path);
+        writer.beginGroup(QStringLiteral("Page2"));
+        writer.setValue(QStringLiteral("zoomFactor"), 2.0);
+        writer.endGroup();
+        QVERIFY(writer.commit());
+    }
+    QCOMPARE(readAll(path), damagedPage1 + "[Page2]\nzoomFactor=2\n");
+
+    // Saving the damaged page itself first keeps the damaged file beside it.
+    QVERIFY(QFile::remove(path));
+    for (const QString &name : QDir(folder.path()).entryList(QDir::Files)) {
+        QVERIFY(QFile::remove(folder.filePath(name)));
+    }
+    QVERIFY(QFile(IniFixtures::writeFile(folder.path(), bytes)).rename(path));
+    IniWriter writer(path);
+    writer.beginGroup(QStringLiteral("Page1"));
+    writer.setValue(QStringLiteral("zoomFactor"), 2.0);
+    writer.endGroup();
+    QVERIFY(writer.commit());
+    QVERIFY(QRegularExpression(QStringLiteral("/pdf\\.ini\\.damaged-\\d{8}-\\d{6}$"))
+                .match(writer.damagedCopy())
+                .hasMatch());
+    QCOMPARE(readAll(writer.damagedCopy()), bytes);
+    QVERIFY(readAll(path).startsWith("[Page1]\nzoomFactor=2\n\n[Page2]\n"));
+}
+
+void TestIniWriter::failedWriteKeepsOldFile()
+{
+    // Root ignores permission bits: the temporary file beside the old one gets a name too long.
+    const QString path = dir.filePath(QString(250, QLatin1Char('a')));
+    const QByteArray old = "[Page0]\nk=1\n";
+    QVERIFY(QFile(IniFixtures::writeFile(dir.path(), old)).rename(path));
+    IniWriter writer(path);
+    writer.beginGroup(QStringLiteral("Page0"));
+    writer.setValue(QStringLiteral("k"), 2);
+    writer.endGroup();
+    QVERIFY(!writer.commit());
+    QCOMPARE(readAll(path), old);
+}
+
+QTEST_GUILESS_MAIN(TestIniWriter)
+#include "tst_iniwriter.moc"
