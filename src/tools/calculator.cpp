@@ -187,44 +187,41 @@ void Calculator::unaryOperatorClicked()
     expectingOperand = true;
 }
 
+bool Calculator::completePending(QString &pendingOperator, double &runningValue, double &operand)
+{
+    if (pendingOperator.isEmpty()) {
+        return true;
+    }
+    if (!applyOperator(operand, pendingOperator)) {
+        showError();
+        return false;
+    }
+    operand = runningValue;
+    runningValue = 0.0;
+    pendingOperator.clear();
+    showValue(operand);
+    return true;
+}
+
 void Calculator::additiveOperatorClicked()
 {
     double operand = displayValue();
-    if (!pendingMulOperator.isEmpty()) {
-        if (!applyOperator(operand, pendingMulOperator)) {
-            showError();
-            return;
-        }
-        showValue(runningFactor);
-        operand = runningFactor;
-        runningFactor = 0.0;
-        pendingMulOperator.clear();
+    if (!completePending(pendingMulOperator, runningFactor, operand)
+        || !completePending(pendingAddOperator, runningSum, operand)) {
+        return;
     }
-    if (!pendingAddOperator.isEmpty()) {
-        if (!applyOperator(operand, pendingAddOperator)) {
-            showError();
-            return;
-        }
-        showValue(runningSum);
-    } else {
-        runningSum = operand;
-    }
+    runningSum = operand;
     pendingAddOperator = keyCaption();
     expectingOperand = true;
 }
 
 void Calculator::multiplicativeOperatorClicked()
 {
-    const double operand = displayValue();
-    if (!pendingMulOperator.isEmpty()) {
-        if (!applyOperator(operand, pendingMulOperator)) {
-            showError();
-            return;
-        }
-        showValue(runningFactor);
-    } else {
-        runningFactor = operand;
+    double operand = displayValue();
+    if (!completePending(pendingMulOperator, runningFactor, operand)) {
+        return;
     }
+    runningFactor = operand;
     pendingMulOperator = keyCaption();
     expectingOperand = true;
 }
@@ -232,24 +229,9 @@ void Calculator::multiplicativeOperatorClicked()
 void Calculator::equalClicked()
 {
     double operand = displayValue();
-    if (!pendingMulOperator.isEmpty()) {
-        if (!applyOperator(operand, pendingMulOperator)) {
-            showError();
-            return;
-        }
-        operand = runningFactor;
-        runningFactor = 0.0;
-        pendingMulOperator.clear();
-    }
-    if (!pendingAddOperator.isEmpty()) {
-        if (!applyOperator(operand, pendingAddOperator)) {
-            showError();
-            return;
-        }
-        pendingAddOperator.clear();
-        operand = runningSum;
-    } else {
-        runningSum = operand;
+    if (!completePending(pendingMulOperator, runningFactor, operand)
+        || !completePending(pendingAddOperator, runningSum, operand)) {
+        return;
     }
     showValue(operand);
     expectingOperand = true;

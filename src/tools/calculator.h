@@ -48,6 +48,9 @@ private:
 
     Button *makeButton(const QString &text, Slot slot);
     bool applyOperator(double rightOperand, const QString &operatorText);
+    // Applies a pending operator of one level (multiplication or addition) to the operand, which
+    // becomes the shown result; true when nothing was pending, false after showing an error.
+    bool completePending(QString &pendingOperator, double &runningValue, double &operand);
     void showError();
     // Shows a computed value with six significant digits and keeps its full value as the operand.
     void showValue(double value);
