@@ -34,6 +34,7 @@ const QLatin1String PageNumber("pageNumber");
 const QLatin1String ZoomFactor("zoomFactor");
 const QLatin1String DpiX("dpiX");
 const QLatin1String DpiY("dpiY");
+const QLatin1String SlideScale("slideScale");
 const QLatin1String DrawItem("drawItem");
 const QLatin1String LineItem("lineItem");
 const QLatin1String RectItem("rectItem");
@@ -157,8 +158,9 @@ const ArrayFormat arrays[KindCount] = {
     {Key::FileItem, writeLink},
 };
 
-void writePage(QSettings &settings, const Scene *scene, int dpiX, int dpiY)
+void writePage(QSettings &settings, const AnnotationFile::Group &page, int dpiX, int dpiY)
 {
+    const Scene *scene = page.scene;
     // Topmost first: an entry's index is its place in the page's descending stacking order.
     QList<QGraphicsItem *> lists[KindCount];
     bool any = false;
@@ -171,7 +173,7 @@ void writePage(QSettings &settings, const Scene *scene, int dpiX, int dpiY)
         }
     }
 
-    const QString group = PageGroup::name(scene->pageIndex);
+    const QString &group = page.name;
     settings.beginGroup(group);
     settings.remove(QString());
     settings.endGroup();
@@ -184,6 +186,9 @@ void writePage(QSettings &settings, const Scene *scene, int dpiX, int dpiY)
     settings.setValue(Key::ZoomFactor, scene->zoomFactor);
     settings.setValue(Key::DpiX, dpiX);
     settings.setValue(Key::DpiY, dpiY);
+    if (page.slideScale > 0) {
+        settings.setValue(Key::SlideScale, page.slideScale);
+    }
     for (int kind = 0; kind < KindCount; ++kind) {
         if (lists[kind].isEmpty()) {
             continue;
@@ -228,9 +233,15 @@ void readArray(QSettings &settings, const QString &name, const std::function<voi
     settings.endArray();
 }
 
-void readPage(QSettings &settings, Scene *scene, int dpiX, int dpiY)
+void readPage(QSettings &settings, const AnnotationFile::Group &page, int dpiX, int dpiY)
 {
-    const Scale scale = scaleOf(settings, scene->zoomFactor, dpiX, dpiY);
+    Scene *scene = page.scene;
+    Scale scale = scaleOf(settings, scene->zoomFactor, dpiX, dpiY);
+    // A slide's picture is the region at the slide scale: its drawings follow that scale alone.
+    const double storedSlideScale = settings.value(Key::SlideScale).toDouble();
+    if (page.slideScale > 0 && storedSlideScale > 0) {
+        scale.x = scale.y = page.slideScale / storedSlideScale;
+    }
 
     readArray(settings, Key::DrawItem, [&] {
         const QPen pen = penOf(settings);
@@ -286,26 +297,44 @@ void readPage(QSettings &settings, Scene *scene, int dpiX, int dpiY)
 
 } // namespace
 
+QList<AnnotationFile::Group> AnnotationFile::pageGroups(const QList<Scene *> &scenes)
+{
+    QList<Group> groups;
+    groups.reserve(scenes.size());
+    for (Scene *scene : scenes) {
+        if (scene) {
+            groups.append({scene, PageGroup::name(scene->pageIndex), 0.0});
+        }
+    }
+    return groups;
+}
+
 void AnnotationFile::read(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY)
+{
+    readGroups(path, pageGroups(scenes), dpiX, dpiY);
+}
+
+void AnnotationFile::readGroups(const QString &path, const QList<Group> &pages, int dpiX, int dpiY)
 {
     QSettings settings(path, QSettings::IniFormat);
     const QStringList groups = settings.childGroups();
     const QSet<QString> stored(groups.cbegin(), groups.cend());
-    for (Scene *scene : scenes) {
-        if (!scene) {
+    for (const Group &page : pages) {
+        if (!page.scene || !stored.contains(page.name)) {
             continue;
         }
-        const QString group = PageGroup::name(scene->pageIndex);
-        if (!stored.contains(group)) {
-            continue;
-        }
-        settings.beginGroup(group);
-        readPage(settings, scene, dpiX, dpiY);
+        settings.beginGroup(page.name);
+        readPage(settings, page, dpiX, dpiY);
         settings.endGroup();
     }
 }
 
 bool AnnotationFile::write(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY)
+{
+    return writeGroups(path, pageGroups(scenes), dpiX, dpiY);
+}
+
+bool AnnotationFile::writeGroups(const QString &path, const QList<Group> &pages, int dpiX, int dpiY)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
@@ -326,9 +355,9 @@ bool AnnotationFile::write(const QString &path, const QList<Scene *> &scenes, in
         return false;
     }
 
-    for (const Scene *scene : scenes) {
-        if (scene && scene->hasUnsavedChanges()) {
-            writePage(settings, scene, dpiX, dpiY);
+    for (const Group &page : pages) {
+        if (page.scene && page.scene->hasUnsavedChanges()) {
+            writePage(settings, page, dpiX, dpiY);
         }
     }
     settings.sync();

@@ -11,11 +11,29 @@ class Scene;
 class AnnotationFile
 {
 public:
+    // One scene's group in the file. The book view and the board keep scene i in "Page%1" of its
+    // page index. A slide names its group itself (a repeated question index gets its own group) and
+    // records the scale its picture is rendered at: the picture's size follows the screen, so its
+    // drawings are read back scaled by the slide scale now over the stored one, and a laptop's
+    // drawings stay on their question on the classroom board.
+    struct Group
+    {
+        Scene *scene = nullptr;
+        QString name;
+        // 0 for none: no "slideScale" key is written, and the group is read with its stored zoom
+        // and resolution alone, as is a group without the key.
+        double slideScale = 0.0;
+    };
+    // The "Page%1" groups of the scenes' page indexes, without a slide scale.
+    static QList<Group> pageGroups(const QList<Scene *> &scenes);
+
     // Adds the stored items to the scenes, scaled from the stored zoom and resolution to the scene's
     // zoom and the given screen resolution. Items are added without undo commands.
     static void read(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY);
+    static void readGroups(const QString &path, const QList<Group> &groups, int dpiX, int dpiY);
 
     // Rewrites the groups of the scenes with unsaved changes. Returns false when the file could not be
     // written; the file on disk is then left as it was.
     static bool write(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY);
+    static bool writeGroups(const QString &path, const QList<Group> &groups, int dpiX, int dpiY);
 };

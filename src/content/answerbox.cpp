@@ -15,19 +15,15 @@ QPointer<AnswerBox> &currentInstance()
 }
 } // namespace
 
-AnswerBox::AnswerBox(QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint), answerLabel(new QLabel)
+AnswerBox::AnswerBox(QWidget *parent) : QWidget(parent), answerLabel(new QLabel)
 {
     currentInstance() = this;
-    setAttribute(Qt::WA_TranslucentBackground);
     answerLabel->setFont(QFont(QStringLiteral("Arial"), 80, 1, false));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(answerLabel);
     resize(MinimumSide, MinimumSide);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + area.width() - width() - RightMargin, area.y());
-    }
+    moveToTopRight();
+    hide();
 }
 
 AnswerBox::~AnswerBox() = default;
@@ -53,22 +49,52 @@ void AnswerBox::setQuestionIndex(int index)
     m_questionIndex = index;
 }
 
+void AnswerBox::showEvent(QShowEvent *event)
+{
+    // Above the views, which the main window adds after this display; and where the window now is,
+    // which was not yet full screen when the display was made.
+    raise();
+    moveToTopRight();
+    QWidget::showEvent(event);
+}
+
+void AnswerBox::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    hide();
+    // On a slide the tool box's answer toggle goes off with it; left checked, it would show the
+    // answer again at the next repaint of the slide.
+    if (Toolbox *toolbox = Toolbox::instance()) {
+        if (toolbox->answerToggleButton) {
+            toolbox->answerToggleButton->setChecked(false);
+        }
+    }
+}
+
 void AnswerBox::placeAtTopRight()
 {
-    // The window is at least 72 pixels square and as large as its text needs. Its right edge stays
-    // 40 pixels from the screen's right edge, so a longer answer grows to the left and a taller one
+    // The display is at least 72 pixels square and as large as its text needs. Its right edge stays
+    // 40 pixels from the right edge of its window, so a longer answer grows to the left and a taller one
     // down; left to grow to the right from where it was first put, a word of several letters at
     // this size would run off the screen. Only an answer wider than the whole screen gives up the
     // right edge, keeping its first letters in view.
-    // The layout keeps the window's minimum size of the previous text until it is activated, which
-    // would stop a shorter answer from shrinking the window.
+    // The layout keeps the display's minimum size of the previous text until it is activated, which
+    // would stop a shorter answer from shrinking the display.
     layout()->activate();
     resize(sizeHint().expandedTo(QSize(MinimumSide, MinimumSide)));
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen) {
+    moveToTopRight();
+}
+
+void AnswerBox::moveToTopRight()
+{
+    QRect area;
+    if (parentWidget()) {
+        area = parentWidget()->rect();
+    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        area = screen->geometry();
+    } else {
         return;
     }
-    const QRect area = screen->geometry();
     const int x = qMax(area.x(), area.x() + area.width() - width() - RightMargin);
     move(x, area.y());
 }

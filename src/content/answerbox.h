@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 
 QT_BEGIN_NAMESPACE
 class QLabel;
 QT_END_NAMESPACE
 
-// The answer display: a frameless, transparent window at the top right of the screen that shows one
-// answer in large red letters. One instance, made by the main window before any view and owned by
-// it, reached through instance(). The book's ticks and the question tool box share it.
-class AnswerBox : public QDialog
+// The answer display: a transparent child widget at the top right of the main window (the whole
+// screen) that shows one answer in large red letters over the page or slide. A child, not a window
+// of its own, so it stays transparent also where the desktop has no compositor. One instance, made
+// by the main window before any view and owned by it, reached through instance(). The book's ticks
+// and the question tool box share it.
+class AnswerBox : public QWidget
 {
     Q_OBJECT
 
@@ -25,12 +27,21 @@ public:
     int questionIndex() const;
     void setQuestionIndex(int index);
 
-    // Gap between the window's right edge and the screen's right edge.
+    // Gap between the display's right edge and the right edge of the window (or screen) it is on.
     static constexpr int RightMargin = 40;
     static constexpr int MinimumSide = 72;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    // A tap on the answer closes it, as a second press on its tick does.
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
+    // Sizes the display to its answer and moves it.
     void placeAtTopRight();
+    // Keeps the size, moves the right edge 40 pixels from the window's right edge, the top to its
+    // top.
+    void moveToTopRight();
 
     int m_questionIndex = -1;
     QLabel *answerLabel;

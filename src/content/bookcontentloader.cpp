@@ -47,6 +47,8 @@ void BookContentLoader::load(View *view, const QString &path)
         return;
     }
     BookSettings settings(path);
+    const QuestionSlides::Positions slides =
+        QuestionSlides::positions(QuestionSlides::read(settings));
     const QStringList groups = settings.childGroups();
     for (Scene *scene : qAsConst(view->scenes)) {
         if (!scene) {
@@ -57,13 +59,15 @@ void BookContentLoader::load(View *view, const QString &path)
             continue;
         }
         settings.beginGroup(group);
-        loadGroup(scene, view, settings);
+        loadGroup(scene, view, settings, slides);
         settings.endGroup();
     }
 }
 
-void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings)
+void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings,
+                                  const QuestionSlides::Positions &slides)
 {
+    const QString group = PageGroup::name(scene->pageIndex);
     const PageGroup::Scale scales =
         scalesFor(scene, view, settings.value(QLatin1String(BookKey::ZoomFactor)).toDouble(),
                   settings.value(QLatin1String(BookKey::DpiX)).toInt(),
@@ -81,6 +85,7 @@ void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings)
         }
 
         auto *zoomButton = new ZoomButton(index, view);
+        zoomButton->slide = slides.value(QuestionSlides::key(group, i), index);
         scene->addItem(zoomButton);
         zoomButton->setPos(buttonPos(area, region, 0));
 

@@ -2,6 +2,7 @@
 
 #include "annotation/mediakind.h"
 #include "base/booksettings.h"
+#include "content/questionslides.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -56,5 +57,6 @@ public:
     static constexpr qreal ChainPitch = 35;
 
 private:
-    static void loadGroup(Scene *scene, View *view, QSettings &settings);
+    static void loadGroup(Scene *scene, View *view, QSettings &settings,
+                          const QuestionSlides::Positions &slides);
 };

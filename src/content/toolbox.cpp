@@ -28,6 +28,8 @@ QToolButton *makeToolboxButton(const QString &icon, bool checkable, QWidget *par
     button->setMinimumSize(52, 52);
     button->setAutoRaise(true);
     button->setCheckable(checkable);
+    // Keys are the shortcuts' alone; a focused button would take Space.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -50,14 +52,15 @@ constexpr LinkButton linkButtons[] = {
 
 } // namespace
 
-Toolbox::Toolbox(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
+Toolbox::Toolbox(QWidget *parent) : QWidget(parent)
 {
     currentInstance() = this;
-    setAttribute(Qt::WA_TranslucentBackground);
     layout = new QVBoxLayout(this);
-    // Each button gets its full 72-pixel cell: the window's height is 72 per button.
+    // Each button gets its full 72-pixel cell: the column's height is 72 per button.
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    resize(ButtonSide, 0);
+    hide();
 }
 
 Toolbox::~Toolbox() = default;
@@ -99,7 +102,8 @@ void Toolbox::setQuestion(const QString &answer, const QVector<QUrl> &slideLinks
         box->hide();
     }
     connectButtons();
-    setFixedHeight(ButtonSide * layout->count());
+    setFixedSize(ButtonSide, ButtonSide * layout->count());
+    placeBesideView();
 }
 
 void Toolbox::syncAnswerBox()
@@ -149,14 +153,27 @@ QSize Toolbox::sizeHint() const
     return QSize(ButtonSide, ButtonSide * layout->count());
 }
 
+void Toolbox::placeBesideView()
+{
+    if (!view) {
+        return;
+    }
+    const QPoint corner(view->width() - 100, view->height() - height());
+    QWidget *parent = parentWidget();
+    move(parent && parent->isAncestorOf(view) ? view->mapTo(parent, corner) : corner);
+}
+
 void Toolbox::paintEvent(QPaintEvent *event)
 {
-    // The presentation view fills the top left of the full-screen main window, so its size is also
-    // where its bottom-right corner lies on the screen.
-    if (view) {
-        move(view->width() - 100, view->height() - height());
-    }
-    QDialog::paintEvent(event);
+    placeBesideView();
+    QWidget::paintEvent(event);
+}
+
+void Toolbox::showEvent(QShowEvent *event)
+{
+    // Above the views, which the main window adds after the tool box.
+    raise();
+    QWidget::showEvent(event);
 }
 
 void Toolbox::connectLink(QToolButton *button, int kind)

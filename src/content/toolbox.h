@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 #include <QPointer>
 #include <QUrl>
 #include <QVector>
@@ -12,12 +12,14 @@ class QToolButton;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
-// The question tool box: a frameless, transparent column of large buttons at the bottom right of
-// the presentation view, with the slide's media, the answer toggle and the Draw and Eraser tools.
+// The question tool box: a transparent column of large buttons at the bottom right of the
+// presentation view, with the slide's media, the answer toggle and the Draw and Eraser tools. A child
+// widget of the main window over the view, not a window of its own, so it stays transparent also
+// where the desktop has no compositor.
 // One instance, made by the main window before any view and owned by it, reached through
 // instance(). The buttons are rebuilt for every slide; a button member is null while its button
 // does not exist.
-class Toolbox : public QDialog
+class Toolbox : public QWidget
 {
     Q_OBJECT
 
@@ -35,6 +37,8 @@ public:
     void syncAnswerBox();
     void clearButtons();
     void connectButtons();
+    // Puts the column's bottom 100 pixels left of the view's bottom-right corner.
+    void placeBesideView();
 
     QSize sizeHint() const override;
 
@@ -55,6 +59,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void connectLink(QToolButton *button, int kind);

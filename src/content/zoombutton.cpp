@@ -8,6 +8,7 @@
 ZoomButton::ZoomButton(int questionIndex, View *view)
     : QGraphicsPixmapItem(resourcePixmap(QStringLiteral(":/images/page-zoom_24.png"))),
       questionIndex(questionIndex),
+      slide(questionIndex),
       view(view)
 {
     setZValue(ItemZValue);
@@ -21,7 +22,7 @@ int ZoomButton::type() const
 void ZoomButton::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (view) {
-        emit view->questionChanged(questionIndex);
+        emit view->questionChanged(slide);
     }
     // Neither movable nor selectable: the base declines the press, so the items below get it too.
     QGraphicsPixmapItem::mousePressEvent(event);

@@ -305,12 +305,12 @@ void View::setPenWidth(int width)
 
 void View::readAnnotations(const QString &path)
 {
-    AnnotationFile::read(path, annotationGroups(), screenDpiX, screenDpiY);
+    AnnotationFile::readGroups(path, annotationGroups(), screenDpiX, screenDpiY);
 }
 
 bool View::writeAnnotations(const QString &path)
 {
-    return AnnotationFile::write(path, annotationGroups(), screenDpiX, screenDpiY);
+    return AnnotationFile::writeGroups(path, annotationGroups(), screenDpiX, screenDpiY);
 }
 
 QList<AnnotationFile::Group> View::annotationGroups() const

@@ -7,6 +7,7 @@
 #include "display/pdfview.h"
 #include "display/scribbleview.h"
 #include "presentation/presentationview.h"
+#include "shell/keyboardshortcuts.h"
 #include "shell/openbookdocument.h"
 #include "toolbars/colortoolbar.h"
 #include "toolbars/contentstoolbar.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connectActions();
     connectSecondaryBars();
     connectViews();
+    new KeyboardShortcuts(this);
 
     QTimer::singleShot(100, pdfView, &PdfView::loadPages);
     QTimer::singleShot(200, this, &MainWindow::showStartDialogs);

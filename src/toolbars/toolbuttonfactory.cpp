@@ -11,6 +11,8 @@ QToolButton *createToolButton(const QIcon &icon, int width, int height)
     button->setIcon(icon);
     button->setIconSize(QSize(width, height));
     button->setAutoRaise(true);
+    // A key must never press a button by accident: the keys are the shortcuts' alone.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -30,4 +32,6 @@ void setUpSecondaryBar(QWidget *bar, std::initializer_list<QToolButton *> button
         layout->addWidget(button);
     }
     layout->addStretch(1);
+    bar->adjustSize();
+    bar->hide();
 }

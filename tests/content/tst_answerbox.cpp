@@ -1,5 +1,6 @@
 // boardbook-test: sanitized
-// The answer display: where it stands on the screen for answers of every size, how it shows them.
+// The answer display: where it stands in the full-screen window for answers of every size, how it
+// shows them.
 
 #include "content/answerbox.h"
 
@@ -30,6 +31,7 @@ private:
 void TestAnswerBox::init()
 {
     window = std::make_unique<QWidget>();
+    window->resize(1000, 700);
     box = new AnswerBox(window.get());
 }
 
@@ -44,10 +46,11 @@ void TestAnswerBox::startsAtTopRight()
     QCOMPARE(AnswerBox::instance(), box);
     QCOMPARE(box->questionIndex(), -1);
     QVERIFY(box->isHidden());
-    QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(box->testAttribute(Qt::WA_TranslucentBackground));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(box->geometry(), QRect(screen.right() + 1 - 112, screen.top(), 72, 72));
+    // A transparent child over the window's views, never a window of its own: without a
+    // compositor a translucent window shows as a black box.
+    QVERIFY(!box->isWindow());
+    QVERIFY(!box->autoFillBackground());
+    QCOMPARE(box->geometry(), QRect(1000 - 112, 0, 72, 72));
     const QFont font = box->findChild<QLabel *>()->font();
     QCOMPARE(font.family(), QStringLiteral("Arial"));
     QCOMPARE(font.pointSize(), 80);
@@ -74,12 +77,13 @@ void TestAnswerBox::keptInsideScreen()
     const int oneLine = box->height();
     // Another question's answer, wider and taller, is on display when this one replaces it.
     box->setAnswer(QStringLiteral("Fotosentez<br>Solunum"));
+    window->show();
     box->show();
-    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     box->setAnswer(answer);
     QCoreApplication::processEvents();
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = window->rect();
     const QRect shown = box->geometry();
     QLabel *label = box->findChild<QLabel *>();
     QCOMPARE(label->text(), QStringLiteral("<font color='red'>%1</font>").arg(answer));

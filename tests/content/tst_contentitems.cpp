@@ -60,6 +60,8 @@ void TestContentItems::initTestCase()
     }
     window = std::make_unique<QWidget>();
     box = new AnswerBox(window.get());
+    // The display is a child of the window: visible only while the window is.
+    window->show();
 }
 
 void TestContentItems::cleanupTestCase()

@@ -76,6 +76,8 @@ void TestToolbox::initTestCase()
     window = std::make_unique<QWidget>();
     box = new AnswerBox(window.get());
     toolbox = new Toolbox(window.get());
+    // The display and the tool box are children of the window: visible only while it is.
+    window->show();
     QCOMPARE(Toolbox::instance(), toolbox);
 }
 
@@ -212,10 +214,10 @@ void TestToolbox::placement()
 {
     view->resize(800, 500);
     toolbox->setQuestion(QString(), sixLinks({}, {}, "/b/v.mp4", {}, {}, {}));
-    QVERIFY(toolbox->windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(toolbox->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(!toolbox->isWindow());
+    QVERIFY(!toolbox->autoFillBackground());
     toolbox->show();
-    QVERIFY(QTest::qWaitForWindowExposed(toolbox));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     toolbox->repaint();
     QCOMPARE(toolbox->pos(), QPoint(700, 500 - 216));
 }

@@ -143,12 +143,13 @@ void TestToolBars::secondaryBars()
     }
     QCOMPARE(laidOut(bar.get()), expected);
     QCOMPARE(stretchPositions(bar.get()), (QList<int>{0, expected.size() + 1}));
-    QVERIFY(bar->isWindow());
-    QCOMPARE(bar->windowType(), Qt::Tool);
-    QVERIFY(bar->windowFlags() & Qt::FramelessWindowHint);
+    // A transparent child of the main window, never a window of its own: without a compositor a
+    // translucent window shows as a black box behind the buttons.
+    QVERIFY(!bar->isWindow());
     QVERIFY(bar->testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(bar->parentWidget(), &window);
-    QVERIFY(!bar->isVisible());
+    QVERIFY(bar->isHidden());
+    QCOMPARE(bar->size(), bar->sizeHint());
 }
 
 QTEST_MAIN(TestToolBars)

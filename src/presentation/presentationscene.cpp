@@ -1,0 +1,101 @@
+#include "presentation/presentationscene.h"
+
+#include "annotation/mediakind.h"
+#include "content/editorcurtainitem.h"
+#include "content/questionslides.h"
+#include "display/pdfdocument.h"
+#include "display/pdfpage.h"
+#include "display/view.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cmath>
+
+PresentationScene::PresentationScene(int questionIndex, View *view)
+    : Scene(questionIndex, view),
+      pageItem(new QGraphicsPixmapItem),
+      links(Media::Count),
+      groupName(QuestionSlides::groupName(questionIndex, 1))
+{
+    pageItem->setZValue(0);
+    addItem(pageItem);
+}
+
+void PresentationScene::setLink(int kind, const QUrl &url)
+{
+    if (kind >= 0 && kind < links.size()) {
+        links[kind] = url;
+    }
+}
+
+void PresentationScene::addCurtain(const QRectF &rect)
+{
+    auto *item = new EditorCurtainItem(rect);
+    addItem(item);
+    curtainRects.append(rect);
+    curtainItems.append(item);
+}
+
+double PresentationScene::slideScale(const QSizeF &region, const QSize &screen)
+{
+    if (screen.width() <= 0 || screen.height() <= 0) {
+        return 1.0;
+    }
+    // Scale k / 10 fits when k × side / 10 < 0.92 × screen side, that is 5 × k × side < 46 × screen
+    // side: compared so, whole tenths never drift the way repeated subtraction of 0.1 does.
+    const double w = std::abs(region.width());
+    const double h = std::abs(region.height());
+    for (int k = 50; k > 1; --k) {
+        if (5.0 * k * h < 46.0 * screen.height() && 5.0 * k * w < 46.0 * screen.width()) {
+            return k / 10.0;
+        }
+    }
+    return 0.1;
+}
+
+double PresentationScene::slideScale() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return slideScale(region.size(), screen ? screen->geometry().size() : QSize());
+}
+
+QRect PresentationScene::cutRect(const QRectF &region, double scale)
+{
+    return QRect(qRound(scale * region.x()), qRound(scale * region.y()),
+                 qRound(scale * region.width()), qRound(scale * region.height()));
+}
+
+void PresentationScene::renderSlide()
+{
+    const std::unique_ptr<PdfPage> page = PdfDocument::instance().page(pageNumber);
+    if (!page) {
+        return;
+    }
+    const double u = slideScale();
+    const QRect cut = cutRect(region, u);
+    QImage image;
+    // Only the cut is rendered: the same pixels as that part of the whole page at this
+    // resolution, without rendering the page at up to five times its size on every visit.
+    if (cut.width() > 0 && cut.height() > 0 && cut.width() <= MaxCutSide
+        && cut.height() <= MaxCutSide) {
+        image = page->renderToImage(u * sourceZoomFactor * sourceDpiX,
+                                    u * sourceZoomFactor * sourceDpiY, 0, cut);
+    }
+    setSceneRect(0, 0, qMax(0, cut.width()), qMax(0, cut.height()));
+    pageItem->setPixmap(QPixmap::fromImage(std::move(image)));
+    pageItem->setPos(0, 0);
+
+    for (int i = 0; i < curtainItems.size() && i < curtainRects.size(); ++i) {
+        const QRectF &r = curtainRects.at(i);
+        curtainItems.at(i)->setRect(
+            QRectF(u * r.x() - cut.x(), u * r.y() - cut.y(), u * r.width(), u * r.height()));
+    }
+}
+
+void PresentationScene::releasePicture()
+{
+    pageItem->setPixmap(QPixmap());
+}
