@@ -3,8 +3,10 @@
 # screen, driven with real pointer and key events. Each step is checked on a screenshot, by pixels
 # in the places where its result must show, and the saved files in user/ are read at the end:
 # the table of contents and a tile, page turns, zoom, a red pen stroke and a highlighter mark, undo
-# and redo, a rectangle moved with Arrow, a book curtain opened and closed, the board with a drawing
-# and back, closing with Save, and a second start that shows the drawings where they were left.
+# and redo, a rectangle moved with Arrow, a book curtain opened and closed, a question's slide with
+# its tool box, answer and a drawing, the board with a drawing and back, the keypad to a page, the
+# calculator, a countdown, closing with Save, and a second start that shows the drawings where they
+# were left.
 #     lesson.sh BOARDBOOK SAMPLEBOOK_FOLDER SCREENCHECK
 # Every failed check prints "FAIL: <check>: ..." and the test exits with 1; the screenshots stay.
 script="${BASH_SOURCE[0]}"
@@ -258,6 +260,51 @@ white curtain-closed "${inside[@]}"
 [ "$percent" -ge 95 ] || fail "the handle closes the curtain again: only $percent% white"
 step "book curtain: its handle opens it and closes it again"
 
+# The first question's zoom button (left of its region) opens its slide with the tool box beside it.
+read -r qx qy _ _ <<<"$("$screencheck" regions "$ini" Page1 questionItem | head -1)"
+question=("$(x "$qx")" "$(y "$qy")")
+colour curtain-closed 1e88e5 30 $((question[0] - 90)) $((question[1] - 15)) "${question[0]}" $((question[1] + 45))
+[ "$FOUND" -ge 15 ] || fail "question: no zoom button left of the first question's region"
+xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
+settle slide 0.8
+changed curtain-closed slide
+[ "$CHANGED" -ge $((1920 * BAR_TOP / 10)) ] || fail "zoom button opens the slide: only $CHANGED pixels changed"
+toolStrip=(1700 0 1919 $((BAR_TOP - 1)))
+colour slide 43a047 30 "${toolStrip[@]}"
+[ "$FOUND" -ge 300 ] || fail "slide: the tool box shows no answer button at the right ($FOUND green pixels)"
+answerButton=("$FOUND_X" "$FOUND_Y")
+penTop=$FOUND_BOTTOM
+answerArea=(1300 0 1919 220)
+colour slide ff0000 60 "${answerArea[@]}"
+[ "$FOUND" -le 20 ] || fail "slide: an answer shows before the answer button is pressed"
+xdotool mousemove "${answerButton[@]}" click 1 mousemove 5 5
+settle answer
+colour answer ff0000 60 "${answerArea[@]}"
+[ "$FOUND" -ge 300 ] || fail "answer button shows the answer: only $FOUND red pixels at the top right"
+xdotool mousemove "${answerButton[@]}" click 1 mousemove 5 5
+settle answer-hidden
+colour answer-hidden ff0000 60 "${answerArea[@]}"
+[ "$FOUND" -le 20 ] || fail "answer button again hides the answer: $FOUND red pixels stay"
+step "question: its zoom button opens the slide with the tool box; the answer button shows the answer and hides it"
+
+colour slide 1e88e5 30 1780 "$penTop" 1919 $((penTop + 120))
+[ "$FOUND" -ge 100 ] || fail "slide: the tool box shows no pen below the answer button"
+xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
+sleep 0.3
+slideBox=(190 440 1010 500)
+colour answer-hidden 000000 90 "${slideBox[@]}"
+[ "$FOUND" -le 20 ] || fail "slide: the band for the drawing is not empty ($FOUND dark pixels)"
+drag "$(wave 200 1000 470 15)"
+settle slide-drawn
+colour slide-drawn 000000 90 "${slideBox[@]}"
+slideInk=$FOUND
+[ "$slideInk" -ge 2400 ] || fail "the tool box pen draws on the slide: only $slideInk dark pixels"
+press book
+settle book-from-slide
+changed curtain-closed book-from-slide
+[ "$CHANGED" -le 50 ] || fail "the book button leaves the slide for the book page as it was: $CHANGED pixels differ"
+step "slide: the tool box pen draws on the slide ($slideInk pixels); the book button returns to the page"
+
 # The board: a red wave on its sheet, then back to the book, which shows its own drawings.
 press board
 settle board
@@ -283,6 +330,77 @@ colour book-again ff0000 60 "${strokeBox[@]}"
 [ "$FOUND" -ge $((strokeRed * 95 / 100)) ] || fail "back to the book: its stroke is gone ($FOUND of $strokeRed)"
 step "board: a red stroke on the sheet; the book button shows the page with its own drawings again"
 
+# The keypad's 4 and GİT open the fourth page; previous shows the third, seen earlier.
+keypad() {
+    xdotool mousemove $((padX + padWidth * $1 / 561)) $((padY + padHeight * $2 / 459)) click 1 mousemove 5 5
+    sleep 0.2
+}
+press keypad
+dialog "keypad button"
+read -r _ padX padY padWidth padHeight <<<"$dialog"
+shoot keypad
+keypad 98 174
+keypad 461 330
+closed "GİT on the keypad"
+settle keypad-page
+changed page2 keypad-page "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
+[ "$CHANGED" -ge $((pageWidth * pageHeight / 5)) ] || fail "keypad: page 4 is not shown ($CHANGED pixels changed)"
+press previous
+settle keypad-previous
+changed page2 keypad-previous
+[ "$CHANGED" -le 50 ] || fail "keypad: 4 and GİT show the fourth page; previous does not show the third ($CHANGED pixels differ)"
+step "keypad: 4 and GİT open the fourth page"
+
+# The calculator: 7 + 5 = shows what typing 1 2 shows, and not the 0 it starts with.
+calculator() {
+    xdotool mousemove $((calcX + calcWidth * $1 / 436)) $((calcY + calcHeight * $2 / 487)) click 1 mousemove 5 5
+    sleep 0.2
+}
+press calc
+dialog "calculator button"
+read -r _ calcX calcY calcWidth calcHeight <<<"$dialog"
+display=($((calcX + 10)) $((calcY + 10)) $((calcX + calcWidth - 10)) $((calcY + calcHeight * 48 / 487)))
+shoot calculator
+calculator 112 155
+calculator 322 365
+calculator 182 225
+calculator 392 365
+settle calculator-sum 0.3
+calculator 392 85
+calculator 112 295
+calculator 182 295
+settle calculator-typed 0.3
+changed calculator calculator-typed "${display[@]}"
+[ "$CHANGED" -ge 50 ] || fail "calculator: typing 1 2 does not change its display"
+changed calculator-sum calculator-typed "${display[@]}"
+[ "$CHANGED" -le 5 ] || fail "calculator: 7 + 5 = does not show 12 ($CHANGED pixels of the display differ from a typed 12)"
+calculator 218 440
+closed "KAPAT on the calculator"
+step "calculator: 7 + 5 = shows 12; KAPAT closes it"
+
+# The countdown: 1 minute from the keypad counts down at the top right; the button stops it.
+press countdown
+dialog "countdown button"
+read -r _ padX padY padWidth padHeight <<<"$dialog"
+keypad 98 96
+keypad 461 330
+sleep 0.5
+timer="$(others | head -1)"
+[ -n "$timer" ] || fail "countdown: no window after the keypad's GİT"
+read -r _ timerX timerY timerWidth timerHeight <<<"$timer"
+[ "$timerY" -eq 0 ] && [ $((timerX + timerWidth)) -eq 1910 ] \
+    || fail "countdown: its window stands at $timerX,$timerY ($timerWidth x $timerHeight), not at the top right"
+settle countdown 0.2
+settle countdown-later 1.5
+changed countdown countdown-later "$timerX" "$timerY" $((timerX + timerWidth - 1)) $((timerY + timerHeight - 1))
+[ "$CHANGED" -ge 10 ] || fail "countdown: its display does not count down"
+press countdown
+dialog "countdown button again"
+read -r _ padX padY padWidth padHeight <<<"$dialog"
+keypad 280 408
+closed "countdown stopped"
+step "countdown: 1 minute from the keypad counts down at the top right; its button again stops it"
+
 # Closing asks the save question; Return answers Save.
 press exit
 dialog "save question on exit"
@@ -299,7 +417,9 @@ grep -q 'curtain' <<<"$page1" && fail "Save writes no book curtain state: $(tr '
 [ -f "$work/book/user/scribble.ini" ] || fail "Save writes the board: user/scribble.ini is missing"
 grep -q '^drawItem\\1\\points=' <<<"$(group scribble.ini Page1)" \
     || fail "Save writes the board's stroke on the sheet of the second page"
-step "exit asks the save question; Save writes user/pdf.ini (two strokes, one rectangle) and user/scribble.ini"
+grep -q '^drawItem\\1\\points=' "$work/book/user/presentation.ini" 2>/dev/null \
+    || fail "Save writes the slide's stroke into user/presentation.ini"
+step "exit asks the save question; Save writes user/pdf.ini (two strokes, one rectangle), scribble.ini and presentation.ini"
 
 start second
 press next
@@ -313,11 +433,16 @@ near "$FOUND_LEFT" "$movedLeft" \
     || fail "second start: the rectangle stands at x $FOUND_LEFT, it was left at $movedLeft"
 white second-page1 "${inside[@]}"
 [ "$percent" -ge 95 ] || fail "second start: the book curtain starts closed again ($percent% white)"
+colour second-page1 1e88e5 30 $((question[0] - 90)) $((question[1] - 15)) "${question[0]}" $((question[1] + 45))
+xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
+settle second-slide 0.8
+colour second-slide 000000 90 "${slideBox[@]}"
+[ "$FOUND" -ge $((slideInk * 90 / 100)) ] || fail "second start: the slide's stroke is back with $FOUND of $slideInk pixels"
 press board
 settle second-board
 colour second-board ff0000 60 480 240 1420 360
 [ "$FOUND" -ge $((boardRed * 90 / 100)) ] || fail "second start: the board's stroke is back with $FOUND of $boardRed pixels"
-step "second start: the page's stroke, mark and moved rectangle and the board's stroke where they were left"
+step "second start: the page's stroke, mark and moved rectangle, the slide's and the board's strokes where they were left"
 
 press book
 press exit
