@@ -388,7 +388,7 @@ sleep 0.5
 timer="$(others | head -1)"
 [ -n "$timer" ] || fail "countdown: no window after the keypad's GİT"
 read -r _ timerX timerY timerWidth timerHeight <<<"$timer"
-[ "$timerY" -eq 0 ] && [ $((timerX + timerWidth)) -eq 1910 ] \
+{ [ "$timerY" -eq 0 ] && [ $((timerX + timerWidth)) -eq 1910 ]; } \
     || fail "countdown: its window stands at $timerX,$timerY ($timerWidth x $timerHeight), not at the top right"
 settle countdown 0.2
 settle countdown-later 1.5
