@@ -1,10 +1,14 @@
 #include "content/answerbox.h"
 
+#include "content/toolbox.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {

@@ -39,6 +39,7 @@ bool PdfDocument::load(const QString &path, const QByteArray &password)
     // A locked document crashes on numPages() or page(): refuse it before anything else touches it.
     // A failed load leaves no document at all, not an earlier one the caller did not ask for.
     labelIndexes.clear();
+    labels.clear();
     labelsRead = false;
     const bool opened = loaded && !loaded->isLocked();
     if (opened) {
@@ -108,16 +109,35 @@ int PdfDocument::pageIndexOfLabel(const QString &label) const
     if (!document || label.isEmpty()) {
         return -1;
     }
-    if (!labelsRead) {
-        labelsRead = true;
-        // From the last page down, so that the first page of a repeated label wins.
-        for (int index = document->numPages() - 1; index >= 0; --index) {
-            const std::unique_ptr<Poppler::Page> page(document->page(index));
-            const QString pageLabel = page ? page->label() : QString();
-            if (!pageLabel.isEmpty()) {
-                labelIndexes.insert(pageLabel, index);
-            }
+    readLabels();
+    return labelIndexes.value(label, -1);
+}
+
+QString PdfDocument::pageLabel(int index) const
+{
+    if (!document) {
+        return QString();
+    }
+    readLabels();
+    return labels.value(index);
+}
+
+void PdfDocument::readLabels() const
+{
+    if (labelsRead || !document) {
+        return;
+    }
+    labelsRead = true;
+    const int count = document->numPages();
+    labels.reserve(count);
+    for (int index = 0; index < count; ++index) {
+        const std::unique_ptr<Poppler::Page> page(document->page(index));
+        labels.append(page ? page->label() : QString());
+    }
+    // From the last page down, so that the first page of a repeated label wins.
+    for (int index = count - 1; index >= 0; --index) {
+        if (!labels.at(index).isEmpty()) {
+            labelIndexes.insert(labels.at(index), index);
         }
     }
-    return labelIndexes.value(label, -1);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -31,6 +32,9 @@ public:
     // The index of the first page printed with this label (the document's page labels, such as
     // "iv" or "12"), or -1 when no page carries it. On the thread that loaded the document.
     int pageIndexOfLabel(const QString &label) const;
+    // The label printed on a page, or empty when the document gives none or has no such page. On the
+    // thread that loaded the document.
+    QString pageLabel(int index) const;
 
     // Another instance of the loaded file for one render worker, or null without a document. Any
     // thread may call it; the file and its password come from the last successful load, in memory.
@@ -47,8 +51,10 @@ private:
     PdfDocument &operator=(const PdfDocument &) = delete;
 
     std::unique_ptr<Poppler::Document> document;
-    // Label to first page index, read from the document at the first lookup after a load.
+    // Both ways between labels and pages, read from the document at the first lookup after a load.
+    void readLabels() const;
     mutable QHash<QString, int> labelIndexes;
+    mutable QStringList labels;
     mutable bool labelsRead = false;
     // What openInstance() opens; guarded because workers read it while a load may write it.
     mutable std::mutex sourceMutex;

@@ -125,6 +125,12 @@ double PdfView::maximumZoom() const
     return qMax(MaxZoom, baseZoom);
 }
 
+QString PdfView::pageLabel(int index) const
+{
+    const QString printed = PdfDocument::instance().pageLabel(index);
+    return printed.isEmpty() ? View::pageLabel(index) : printed;
+}
+
 double PdfView::fitZoom(int index) const
 {
     return index >= 0 && index < fitZooms.size() ? fitZooms.at(index) : 1.0;

@@ -26,6 +26,8 @@ public:
     double currentZoom() const override;
     double minimumZoom() const override;
     double maximumZoom() const override;
+    // The label printed on the page where the book has one, otherwise its number.
+    QString pageLabel(int index) const override;
 
     void loadBookContent();
 

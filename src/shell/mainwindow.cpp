@@ -3,6 +3,7 @@
 #include "annotation/toolmode.h"
 #include "content/answerbox.h"
 #include "content/toolbox.h"
+#include "display/pageindicator.h"
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
 #include "display/scribbleview.h"
@@ -55,6 +56,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     pdfView = new PdfView(this);
     presentationView = new PresentationView(this);
     scribbleView = new ScribbleView(this);
+    // The page's number in a corner of the book and of the slides (the board follows the book).
+    new PageIndicator(pdfView);
+    new PageIndicator(presentationView);
 
     stackedWidget = new QStackedWidget;
     stackedWidget->addWidget(pdfView);

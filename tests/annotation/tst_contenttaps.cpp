@@ -1,7 +1,8 @@
 // boardbook-test: sanitized
 // A tap on the book's buttons, on a teacher's media link or on a curtain's handle is for that item
 // under every drawing tool: the item acts, and the page gets no dot, no empty shape, no erased stroke
-// and no change to save. A press beside such an item, or on a curtain's body, still draws.
+// and no change to save. A press beside such an item, or on a curtain's body, still draws. A tap on
+// the answer closes it.
 
 #include "drawingfixture.h"
 
@@ -13,10 +14,12 @@
 #include "content/answerbutton.h"
 #include "content/editorcurtainitem.h"
 #include "content/filebutton.h"
+#include "content/toolbox.h"
 #include "content/zoombutton.h"
 
 #include <QDesktopServices>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -45,6 +48,7 @@ private slots:
     void tapActsAndDrawsNothing();
     void pressBesideOrOnACurtainBodyDraws_data();
     void pressBesideOrOnACurtainBodyDraws();
+    void tapOnTheAnswerClosesIt();
 
 private:
     QGraphicsItem *makeItem(const QString &kind);
@@ -188,6 +192,25 @@ void TestContentTaps::pressBesideOrOnACurtainBodyDraws()
     QVERIFY(stroke);
     QCOMPARE(stroke->type(), int(ItemType::Path));
     QCOMPARE(StrokeItem::pathOf(static_cast<QGraphicsPathItem *>(stroke)).elementCount(), 3);
+}
+
+void TestContentTaps::tapOnTheAnswerClosesIt()
+{
+    // On a slide, where the tool box's toggle shows the answer: the toggle goes off with it, or the
+    // next repaint of the slide would show the answer again.
+    auto *toolbox = new Toolbox(&host);
+    toolbox->setQuestion(QStringLiteral("Ankara"), QVector<QUrl>(6));
+    QVERIFY(toolbox->answerToggleButton);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    toolbox->answerToggleButton->setChecked(true);
+    QVERIFY(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    QVERIFY(box->isHidden());
+    QVERIFY(!toolbox->answerToggleButton->isChecked());
+    toolbox->syncAnswerBox();
+    QVERIFY(box->isHidden());
+    delete toolbox;
 }
 
 QTEST_MAIN(TestContentTaps)

@@ -106,6 +106,41 @@ inline bool writeEmptyPdf(const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
 }
 
+// A book of `pages` empty A4 pages written by hand, since the PDF writer cannot write page labels.
+// With labels, the first two pages are "i" and "ii" and the others are numbered from 10.
+inline bool writeLabelledPdf(const QString &path, int pages, bool labelled)
+{
+    QByteArray catalog = "<< /Type /Catalog /Pages 2 0 R";
+    if (labelled) {
+        catalog += " /PageLabels << /Nums [0 << /S /r >> 2 << /S /D /St 10 >>] >>";
+    }
+    catalog += " >>";
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page) {
+        kids += QByteArray::number(page + 3) + " 0 R ";
+    }
+    QList<QByteArray> objects = {catalog, "<< /Type /Pages /Kids [" + kids + "] /Count "
+                                              + QByteArray::number(pages) + " >>"};
+    for (int page = 0; page < pages; ++page) {
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const int xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets) {
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
+           + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+}
+
 // AES-256 copy of `in` that opens only with one of the two passwords, as the book's PDF does.
 inline bool encrypt(const QString &in, const QString &out, const QByteArray &user = userPassword(),
                     const QByteArray &owner = ownerPassword())

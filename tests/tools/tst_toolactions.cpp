@@ -26,45 +26,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// A book of `pages` empty A4 pages written by hand, since the PDF writer cannot write page labels.
-// With labels, the first two pages are "i" and "ii" and the others are numbered from 10.
-bool writeBook(const QString &path, int pages, bool labelled)
-{
-    QByteArray catalog = "<< /Type /Catalog /Pages 2 0 R";
-    if (labelled) {
-        catalog += " /PageLabels << /Nums [0 << /S /r >> 2 << /S /D /St 10 >>] >>";
-    }
-    catalog += " >>";
-    QByteArray kids;
-    for (int page = 0; page < pages; ++page) {
-        kids += QByteArray::number(page + 3) + " 0 R ";
-    }
-    QList<QByteArray> objects = {catalog, "<< /Type /Pages /Kids [" + kids + "] /Count "
-                                              + QByteArray::number(pages) + " >>"};
-    for (int page = 0; page < pages; ++page) {
-        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>";
-    }
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<int> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const int xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (int offset : offsets) {
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
-           + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
-}
-
-} // namespace
-
 class TestToolActions : public QObject
 {
     Q_OBJECT
@@ -108,7 +69,7 @@ void TestToolActions::initTestCase()
     for (const QString &book : {QStringLiteral("plain"), QStringLiteral("labelled")}) {
         const bool labelled = book == QLatin1String("labelled");
         QVERIFY(QDir().mkpath(dir.filePath(book + QStringLiteral("/data"))));
-        QVERIFY(writeBook(dir.filePath(book + QStringLiteral("/data/book.pdf")), 5, labelled));
+        QVERIFY(PdfFixture::writeLabelledPdf(dir.filePath(book + QStringLiteral("/data/book.pdf")), 5, labelled));
         QFile ini(dir.filePath(book + QStringLiteral("/data/data.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write(info);

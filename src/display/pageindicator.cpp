@@ -1,0 +1,54 @@
+#include "display/pageindicator.h"
+
+#include "display/view.h"
+
+#include <QEvent>
+
+PageIndicator::PageIndicator(View *view) : QLabel(view), view(view)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    // Unobtrusive: grey on a faint white, readable over the white margin and over a picture.
+    setStyleSheet(QStringLiteral("color: rgba(60, 60, 60, 200); background-color: rgba(255, 255, "
+                                 "255, 160); border-radius: 6px; padding: 2px 8px;"));
+    QFont small = font();
+    small.setPointSize(14);
+    setFont(small);
+    hide();
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+}
+
+void PageIndicator::refresh()
+{
+    const int index = view->currentIndex;
+    if (index < 0 || index >= view->sceneCount) {
+        hide();
+        return;
+    }
+    const QString text =
+        QStringLiteral("%1 / %2").arg(view->pageLabel(index)).arg(view->sceneCount);
+    if (text != this->text()) {
+        setText(text);
+        adjustSize();
+    }
+    const QPoint corner(Margin, view->height() - height() - Margin);
+    if (pos() != corner) {
+        move(corner);
+    }
+    if (isHidden()) {
+        show();
+        raise();
+    }
+}
+
+bool PageIndicator::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every page change repaints the view, and so does a change of its size; the text is compared
+    // before it is set, so a repaint while drawing costs next to nothing.
+    if ((watched == view->viewport() && event->type() == QEvent::Paint)
+        || (watched == view && event->type() == QEvent::Resize)) {
+        refresh();
+    }
+    return QLabel::eventFilter(watched, event);
+}
