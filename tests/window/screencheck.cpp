@@ -276,11 +276,13 @@ int turned(const QStringList &args)
         fail("second page is white paper",
              QStringLiteral("%1% of the page area is white").arg(100 * white / total));
     }
-    // Beside the page nothing moved: the second page stands where the first stood.
+    // Beside the page nothing moved: the second page stands where the first stood. Only the page
+    // number in the view's bottom-left corner changes with the page.
+    const QRect pageNumber(0, page.bottom() - 80, 240, 81);
     int outside = 0;
     for (int y = 0; y < page.bottom(); y += 3) {
         for (int x = 0; x < before.width(); x += 3) {
-            if (!page.adjusted(-2, -2, 2, 2).contains(x, y)
+            if (!page.adjusted(-2, -2, 2, 2).contains(x, y) && !pageNumber.contains(x, y)
                 && difference(before.pixel(x, y), after.pixel(x, y)) > 30) {
                 ++outside;
             }
