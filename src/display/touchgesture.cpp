@@ -198,7 +198,7 @@ void TouchGesture::finishPinch()
     const QRectF before = view->scene()->sceneRect();
     const QPointF share(before.width() > 0 ? (pinchAnchor.x() - before.x()) / before.width() : 0,
                         before.height() > 0 ? (pinchAnchor.y() - before.y()) / before.height() : 0);
-    view->setZoom(pinchStartZoom * pinchRatio);
+    view->applyPinchZoom(pinchStartZoom * pinchRatio);
     pinchRatio = 1.0;
     if (!view->scene()) {
         return;

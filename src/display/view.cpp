@@ -121,6 +121,11 @@ double View::maximumZoom() const
     return 1.0;
 }
 
+void View::applyPinchZoom(double zoom)
+{
+    setZoom(zoom);
+}
+
 QString View::pageLabel(int index) const
 {
     return QString::number(index + 1);

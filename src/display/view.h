@@ -40,6 +40,9 @@ public:
     virtual double currentZoom() const;
     virtual double minimumZoom() const;
     virtual double maximumZoom() const;
+    // Shows the page on screen at the zoom a pinch ended on, within the limits above; setZoom by
+    // default.
+    virtual void applyPinchZoom(double zoom);
     // What the page indicator shows for a page: its number counted from 1.
     virtual QString pageLabel(int index) const;
 

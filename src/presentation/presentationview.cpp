@@ -145,6 +145,28 @@ void PresentationView::zoomOut()
     }
 }
 
+double PresentationView::currentZoom() const
+{
+    return transform().m11();
+}
+
+double PresentationView::minimumZoom() const
+{
+    return qMin(1.0, currentZoom());
+}
+
+double PresentationView::maximumZoom() const
+{
+    return qMax(MaxPinchZoom, currentZoom());
+}
+
+void PresentationView::applyPinchZoom(double zoom)
+{
+    if (currentScene() && zoom > 0) {
+        setTransform(QTransform::fromScale(zoom, zoom));
+    }
+}
+
 void PresentationView::paintEvent(QPaintEvent *event)
 {
     View::paintEvent(event);

@@ -21,6 +21,12 @@ public:
     void goToPage(int index) override;
     void zoomIn() override;
     void zoomOut() override;
+    // A pinch zooms the slide by the view's transform too, between the slide's own size and four
+    // times it (or the zoom the steps have reached beyond those).
+    double currentZoom() const override;
+    double minimumZoom() const override;
+    double maximumZoom() const override;
+    void applyPinchZoom(double zoom) override;
     QList<AnnotationFile::Group> annotationGroups() const override;
 
     // Reads the slides from the book file.
@@ -28,6 +34,7 @@ public:
     PresentationScene *slideAt(int index) const;
 
     static constexpr double ZoomStep = 1.1;
+    static constexpr double MaxPinchZoom = 4.0;
 
     Toolbox *toolbox;
 

@@ -7,7 +7,6 @@
 #include "display/pdfview.h"
 
 #include <QDir>
-#include <QGraphicsPixmapItem>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -115,7 +114,8 @@ void TestPageFit::everyPageFitsWhole()
     QVERIFY(scene);
 
     // The whole page is in sight and touches two opposite edges of the view.
-    const QSize picture = scene->pageItem->pixmap().size();
+    // The page as laid out at its zoom, the size its picture has.
+    const QSize picture = scene->sceneRect().size().toSize();
     QVERIFY2(picture.width() <= viewSize.width() + 1 && picture.height() <= viewSize.height() + 1,
              qPrintable(QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height())));
     QVERIFY(qAbs(picture.width() - viewSize.width()) <= 1

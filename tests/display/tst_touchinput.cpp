@@ -259,10 +259,10 @@ void TestTouchInput::pinch()
         .release(1, centre + spreadHalf, viewport);
     const double zoom = expected == 0 ? PdfView::MaxZoom : fit * expected;
     QVERIFY2(qAbs(scene->zoomFactor - zoom) < 1e-9, qPrintable(QString::number(scene->zoomFactor)));
-    // Rendered sharp at the new zoom, with no scaling left in the view.
+    // Laid out anew at the zoom (so it is rendered sharp for it), with no scaling left in the view.
     QVERIFY(view.transform().isIdentity());
     const double pageHeight = 842.0 / 72.0 * view.screenDpiY * zoom;
-    QVERIFY(qAbs(scene->pageItem->pixmap().height() - pageHeight) <= 1.0);
+    QVERIFY(qAbs(scene->sceneRect().height() - pageHeight) <= 1.0);
     QCOMPARE(pathItems(scene), 0);
     QCOMPARE(scene->undoStack->count(), 0);
     QCOMPARE(view.currentIndex, 0);

@@ -1,3 +1,4 @@
+// boardbook-test: sanitized
 // The slides: which questions of the book file become slides and in which order, the slide scale,
 // what a slide shows and announces, zoom across slides, the tool box and answer on screen, and the
 // slide drawings through their file, also from another screen and for repeated question indexes.
@@ -48,6 +49,7 @@ private slots:
     void renderOnlyTheCut();
     void goToPageShowsAndAnnounces();
     void zoomStaysAcrossSlides();
+    void pinchZoomsTheSlide();
     void toolboxAndAnswerOnScreen();
     void repeatedIndexesKeepTheirDrawings();
     void drawingsFromAnotherScreen_data();
@@ -355,6 +357,36 @@ void TestPresentationView::zoomStaysAcrossSlides()
     QCOMPARE(view->transform().m22(), 1.21);
     view->zoomOut();
     QCOMPARE(view->transform().m11(), 1.1);
+}
+
+void TestPresentationView::pinchZoomsTheSlide()
+{
+    // Two fingers spread to twice their distance: the slide's transform doubles, once the fingers
+    // lift; pinched together it stays at the slide's own size.
+    QTouchDevice *device = QTest::createTouchDevice(QTouchDevice::TouchScreen);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    view->goToPage(0);
+    QWidget *viewport = view->viewport();
+    const auto pinch = [&](int from, int to) {
+        const QPoint centre(400, 260);
+        QTest::touchEvent(viewport, device)
+            .press(0, centre - QPoint(from, 0), viewport)
+            .press(1, centre + QPoint(from, 0), viewport);
+        QTest::touchEvent(viewport, device)
+            .move(0, centre - QPoint(to, 0), viewport)
+            .move(1, centre + QPoint(to, 0), viewport);
+        QTest::touchEvent(viewport, device)
+            .release(0, centre - QPoint(to, 0), viewport)
+            .release(1, centre + QPoint(to, 0), viewport);
+    };
+    pinch(50, 100);
+    QVERIFY(qAbs(view->transform().m11() - 2.0) < 1e-9);
+    QCOMPARE(view->transform().m11(), view->transform().m22());
+    pinch(100, 50);
+    QVERIFY(qAbs(view->transform().m11() - 1.0) < 1e-9);
+    pinch(100, 50);
+    QVERIFY(qAbs(view->transform().m11() - 1.0) < 1e-9);
 }
 
 void TestPresentationView::toolboxAndAnswerOnScreen()
