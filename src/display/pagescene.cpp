@@ -4,7 +4,9 @@
 #include "annotation/strokeitem.h"
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
+#include "display/pagetiles.h"
 #include "display/pdfview.h"
+#include "display/tilegrid.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -19,10 +21,13 @@
 #include <utility>
 
 PageScene::PageScene(int pageIndex, PdfView *view)
-    : Scene(pageIndex, view), pageItem(new QGraphicsPixmapItem)
+    : Scene(pageIndex, view), pageItem(new QGraphicsPixmapItem), tiles(new PageTiles)
 {
     pageItem->setZValue(PageZValue);
     addItem(pageItem);
+    // Same z value, added later: above the picture, below every drawing and content item.
+    tiles->setZValue(PageZValue);
+    addItem(tiles);
 }
 
 void PageScene::renderAtZoom(double zoom)
@@ -33,18 +38,73 @@ void PageScene::renderAtZoom(double zoom)
     }
     const int dpiX = QApplication::desktop()->physicalDpiX();
     const int dpiY = QApplication::desktop()->physicalDpiY();
-    const double oldZoom = zoomFactor;
     QImage image = page->renderToImage(zoom * dpiX, zoom * dpiY);
     page.reset();
     if (image.isNull()) {
         return;
     }
+    zoomTo(zoom);
+    setPicture(image, zoom);
+}
+
+void PageScene::zoomTo(double zoom)
+{
+    const QSize size = pixelSize(zoom);
+    if (size.isEmpty()) {
+        return;
+    }
+    const double oldZoom = zoomFactor;
     zoomFactor = zoom;
-    // Handing the picture over lets the pixmap take its memory instead of copying a whole page.
-    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    setSceneRect(pixmap.rect());
-    pageItem->setPixmap(pixmap);
+    if (zoom != oldZoom) {
+        tiles->clear();
+    }
+    setSceneRect(QRect(QPoint(0, 0), size));
+    tiles->setPageRect(QRect(QPoint(0, 0), size));
+    scalePicture();
     rescaleItems(zoom / oldZoom);
+}
+
+void PageScene::setPicture(const QImage &image, double zoom)
+{
+    if (image.isNull() || zoom <= 0) {
+        return;
+    }
+    pageItem->setPixmap(QPixmap::fromImage(image));
+    pictureZoom = zoom;
+    scalePicture();
+}
+
+bool PageScene::hasPictureAt(double zoom) const
+{
+    return pictureZoom == zoom && !pageItem->pixmap().isNull();
+}
+
+void PageScene::addTile(const QRect &region, const QImage &image)
+{
+    if (!image.isNull()) {
+        tiles->addTile(region, QPixmap::fromImage(image));
+    }
+}
+
+QSize PageScene::pixelSize(double zoom) const
+{
+    if (points.isEmpty()) {
+        if (const std::unique_ptr<PdfPage> page = PdfDocument::instance().page(pageIndex)) {
+            points = page->pageSize();
+        }
+    }
+    if (points.isEmpty() || zoom <= 0) {
+        return QSize();
+    }
+    return TileGrid::pagePixels(points, zoom * QApplication::desktop()->physicalDpiX(),
+                                zoom * QApplication::desktop()->physicalDpiY(), 0);
+}
+
+void PageScene::scalePicture()
+{
+    // The picture of another zoom stands in, scaled, until the sharp one is there.
+    const double scale = pictureZoom > 0 ? zoomFactor / pictureZoom : 1.0;
+    pageItem->setTransform(scale == 1.0 ? QTransform() : QTransform::fromScale(scale, scale));
 }
 
 void PageScene::rescaleItems(double factor)
@@ -67,6 +127,9 @@ void PageScene::rescaleItems(double factor)
 void PageScene::releasePicture()
 {
     pageItem->setPixmap(QPixmap());
+    pageItem->setTransform(QTransform());
+    pictureZoom = 0.0;
+    tiles->clear();
 }
 
 void PageScene::rescaleItem(QGraphicsItem *item, double factor)

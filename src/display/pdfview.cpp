@@ -3,6 +3,7 @@
 #include "content/answerbox.h"
 #include "content/bookcontentloader.h"
 #include "display/pagefit.h"
+#include "display/pagepictures.h"
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr double ZoomTolerance = 1e-9;
 } // namespace
 
-PdfView::PdfView(QWidget *parent) : View(parent)
+PdfView::PdfView(QWidget *parent) : View(parent), pictures(new PagePictures(this))
 {
 }
 
@@ -58,16 +59,13 @@ void PdfView::goToPage(int index)
     }
     if (index != currentIndex) {
         emit pageChanged(index);
-        // The page turned away from gives its picture back; a 300-page lesson would otherwise keep
-        // every page it visited in memory.
-        if (PageScene *previous = pageScene(currentIndex)) {
-            previous->releasePicture();
-        }
     }
     currentIndex = index;
     baseZoom = fitZoom(index);
     if (PageScene *scene = pageScene(index)) {
-        scene->renderAtZoom(baseZoom);
+        // The picture rendered ahead is shown at once, or comes from the render workers; only the
+        // page and its neighbours keep pictures, so a 300-page lesson holds no more than four.
+        pictures->pageShown(index);
         scene->setToolMode(toolMode);
         setScene(scene);
     }
@@ -104,7 +102,7 @@ void PdfView::setZoom(double zoom)
     if (!scene) {
         return;
     }
-    scene->renderAtZoom(zoom);
+    pictures->pageZoomed(zoom);
     setScene(scene);
 }
 

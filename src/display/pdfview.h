@@ -4,6 +4,7 @@
 
 #include <QVector>
 
+class PagePictures;
 class PageScene;
 
 // The book: one PageScene per PDF page, one page at a time, each page fitted whole into the view at its
@@ -34,6 +35,9 @@ public:
     // The zoom at which a page is shown whole, 1.0 for a page the document could not provide; a page is
     // shown at it when turned to, and it is that page's lower zoom limit.
     double fitZoom(int index) const;
+
+    // The page pictures from the render workers.
+    PagePictures *const pictures;
 
     static constexpr double MaxZoom = 4.0;
     static constexpr double ZoomStep = 0.1;

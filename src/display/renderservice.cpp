@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -19,17 +20,22 @@ QImage renderWithLibrary(const PdfPage &page, const RenderRequest &request, cons
     return page.renderToImage(request.xres, request.yres, request.rotation, rect, shouldAbort);
 }
 
-// One worker thread. Its document instance is made, used and destroyed on this thread only.
-class RenderWorker : public QThread
+} // namespace
+
+// One worker thread. Its document instance is made, used and destroyed on this thread only. A
+// standard thread, so that thread checkers see the join.
+class RenderWorker
 {
 public:
     RenderWorker(RenderQueue &queue, RenderService *service, std::function<void()> notify)
-        : QThread(service), queue(queue), service(service), notify(std::move(notify))
+        : queue(queue), service(service), notify(std::move(notify)), thread([this] { run(); })
     {
     }
 
-protected:
-    void run() override
+    ~RenderWorker() { thread.join(); }
+
+private:
+    void run()
     {
         while (std::shared_ptr<RenderJob> job = queue.take()) {
             QImage image = render(*job);
@@ -40,7 +46,6 @@ protected:
         document.reset();
     }
 
-private:
     QImage render(const RenderJob &job)
     {
         const PdfDocument &shared = PdfDocument::instance();
@@ -80,9 +85,9 @@ private:
     std::function<void()> notify;
     std::unique_ptr<PdfDocument> document;
     int documentSerial = -1;
+    // Last, so that everything run() uses exists when the thread starts.
+    std::thread thread;
 };
-
-} // namespace
 
 RenderService::RenderService(int workerCount, QObject *parent) : QObject(parent)
 {
@@ -93,18 +98,15 @@ RenderService::RenderService(int workerCount, QObject *parent) : QObject(parent)
             this, [this] { deliverResults(); }, Qt::QueuedConnection);
     };
     for (int i = 0; i < std::max(1, workerCount); ++i) {
-        auto *worker = new RenderWorker(queue, this, notify);
-        worker->start();
-        workers << worker;
+        workers.push_back(std::make_unique<RenderWorker>(queue, this, notify));
     }
 }
 
 RenderService::~RenderService()
 {
     queue.stop();
-    for (QThread *worker : qAsConst(workers)) {
-        worker->wait();
-    }
+    // Each worker's destructor joins its thread.
+    workers.clear();
 }
 
 RenderService *RenderService::instance()
@@ -145,7 +147,7 @@ bool RenderService::isIdle() const
 
 int RenderService::workerCount() const
 {
-    return workers.size();
+    return int(workers.size());
 }
 
 void RenderService::setRenderFunction(RenderFunction replacement)

@@ -9,13 +9,12 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 #include <mutex>
-
-QT_BEGIN_NAMESPACE
-class QThread;
-QT_END_NAMESPACE
+#include <vector>
 
 class PdfPage;
+class RenderWorker;
 
 // Renders the book's pages on worker threads, each with its own instance of the document, and hands
 // the pictures back to the GUI thread through the rendered signal. The GUI thread only queues and
@@ -33,6 +32,7 @@ public:
                              const std::function<bool()> &shouldAbort)>;
 
     explicit RenderService(int workerCount, QObject *parent);
+    // Stops the workers: what runs is aborted, and each thread is joined.
     ~RenderService() override;
 
     // The service of the process, made on first use on the GUI thread and stopped with the
@@ -64,7 +64,7 @@ private:
     void deliverResults();
 
     RenderQueue queue;
-    QList<QThread *> workers;
+    std::vector<std::unique_ptr<RenderWorker>> workers;
     mutable std::mutex functionMutex;
     RenderFunction function;
 };

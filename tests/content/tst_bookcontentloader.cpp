@@ -9,6 +9,7 @@
 #include "content/filebutton.h"
 #include "content/zoombutton.h"
 #include "display/pagescene.h"
+#include "display/pagetiles.h"
 #include "display/pdfview.h"
 
 #include <QDir>
@@ -267,6 +268,7 @@ void TestBookContentLoader::chainContents()
          "questionItem\\1\\file=docs/lesson 1.pdf\nquestionItem\\1\\audio=\n");
     QList<QGraphicsItem *> items = view->scenes.at(0)->items(Qt::AscendingOrder);
     items.removeOne(static_cast<PageScene *>(view->scenes.at(0))->pageItem);
+    items.removeOne(static_cast<PageScene *>(view->scenes.at(0))->tiles);
     QCOMPARE(items.size(), 6);
 
     auto *zoom = qgraphicsitem_cast<ZoomButton *>(items.at(0));

@@ -19,9 +19,11 @@
 #include "content/editorpermanentcurtainitem.h"
 #include "content/filebutton.h"
 #include "content/zoombutton.h"
+#include "display/pagepictures.h"
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
+#include "display/renderservice.h"
 
 #include <QDir>
 #include <QGraphicsEllipseItem>
@@ -37,6 +39,12 @@
 namespace {
 
 constexpr int ViewHeight = 700;
+
+// Waits until the render workers have delivered every picture asked for.
+bool settled()
+{
+    return QTest::qWaitFor([] { return RenderService::instance()->isIdle(); }, 30000);
+}
 
 QRectF scaled(const QRectF &r, double f)
 {
@@ -280,11 +288,12 @@ void TestPdfView::loadShowsFirstPageFitted()
     }
     auto *first = static_cast<PageScene *>(view->scenes.at(0));
     QCOMPARE(view->scene(), first);
+    QVERIFY(settled());
     QVERIFY(qAbs(first->pageItem->pixmap().height() - ViewHeight) <= 1);
     QCOMPARE(first->sceneRect(), QRectF(first->pageItem->pixmap().rect()));
-    // Only the first page is rendered at loading.
+    // The first page and the two after it are rendered at loading, no other.
     for (int i = 1; i < 5; ++i) {
-        QVERIFY(static_cast<PageScene *>(view->scenes.at(i))->pageItem->pixmap().isNull());
+        QCOMPARE(static_cast<PageScene *>(view->scenes.at(i))->pageItem->pixmap().isNull(), i > 2);
     }
 }
 
@@ -343,13 +352,16 @@ void TestPdfView::turningAwayReleasesThePicture()
     view->zoomIn();
     view->zoomIn();
     view->goToPage(3);
+    QVERIFY(settled());
+    // Only the page on screen and its neighbours (next, previous, the one after next) hold one.
     for (int i = 0; i < 5; ++i) {
-        QCOMPARE(page(i)->pageItem->pixmap().isNull(), i != 3);
+        QCOMPARE(page(i)->pageItem->pixmap().isNull(), i < 2);
     }
     // A page visited again is rendered again.
     view->goToPage(1);
+    QVERIFY(settled());
     QVERIFY(!page(1)->pageItem->pixmap().isNull());
-    QVERIFY(page(3)->pageItem->pixmap().isNull());
+    QVERIFY(page(4)->pageItem->pixmap().isNull());
     QCOMPARE(page(1)->zoomFactor, view->baseZoom);
 }
 
@@ -361,15 +373,18 @@ void TestPdfView::turningBackRendersAtTheFitZoom()
     auto *scene = static_cast<PageScene *>(view->currentScene());
     auto *rect = new QGraphicsRectItem(100, 100, 50, 20);
     scene->undoStack->push(new AddCommand(rect, scene));
+    QVERIFY(settled());
     const int fitHeight = scene->pageItem->pixmap().height();
     QSignalSpy changed(view, &View::pageChanged);
     view->zoomIn();
     view->zoomIn();
-    QVERIFY(scene->pageItem->pixmap().height() > fitHeight);
+    QVERIFY(scene->sceneRect().height() > fitHeight);
     view->goToPage(0);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(scene->zoomFactor, view->baseZoom);
+    QCOMPARE(scene->sceneRect().height(), qreal(fitHeight));
     QCOMPARE(scene->pageItem->pixmap().height(), fitHeight);
+    QVERIFY(scene->pageItem->transform().isIdentity());
     QVERIFY(fuzzyEqual(rect->rect(), QRectF(100, 100, 50, 20)));
 }
 
@@ -423,9 +438,11 @@ void TestPdfView::zoomLimits()
     }
     QVERIFY2(qAbs(scene->zoomFactor - resolve(expected)) < 1e-12,
              qPrintable(QString::number(scene->zoomFactor, 'g', 17)));
-    // The picture always matches the zoom the scene reports.
+    // The page always has the size of the zoom the scene reports, and its picture becomes sharp.
     const double pageHeight = 842.0 / 72.0 * view->screenDpiY * scene->zoomFactor;
-    QVERIFY(qAbs(static_cast<PageScene *>(scene)->pageItem->pixmap().height() - pageHeight) <= 1.0);
+    QVERIFY(qAbs(scene->sceneRect().height() - pageHeight) <= 1.0);
+    QVERIFY(settled());
+    QVERIFY(view->pictures->isSharp());
 }
 
 void TestPdfView::stepsInAndOutLandOnTheFitZoom_data()
@@ -447,6 +464,7 @@ void TestPdfView::stepsInAndOutLandOnTheFitZoom()
     auto *scene = static_cast<PageScene *>(view->currentScene());
     const double fit = view->baseZoom;
     QVERIFY(fit + steps * 0.1 <= 4.0);
+    QVERIFY(settled());
     const int fitHeight = scene->pageItem->pixmap().height();
     auto *rect = new QGraphicsRectItem(100, 100, 50, 20);
     scene->undoStack->push(new AddCommand(rect, scene));

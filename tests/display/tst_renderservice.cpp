@@ -4,6 +4,7 @@
 // delivered, and the workers follow a newly loaded document. Fixture books are written on the fly.
 
 #include "pdffixture.h"
+#include "rendergate.h"
 
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
@@ -17,69 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 namespace {
-
-// A render that holds its worker until the test releases it or the service aborts it, and records
-// which requests started, finished and were aborted.
-class Gate
-{
-public:
-    QImage render(const RenderRequest &request, const std::function<bool()> &shouldAbort)
-    {
-        std::unique_lock<std::mutex> locker(mutex);
-        started.push_back(request.page);
-        changed.notify_all();
-        while (!released && !shouldAbort()) {
-            changed.wait_for(locker, std::chrono::milliseconds(1));
-        }
-        if (shouldAbort()) {
-            aborted.push_back(request.page);
-            return QImage();
-        }
-        completed.push_back(request.page);
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        return image;
-    }
-
-    void release()
-    {
-        const std::lock_guard<std::mutex> locker(mutex);
-        released = true;
-        changed.notify_all();
-    }
-
-    std::vector<int> startedPages()
-    {
-        const std::lock_guard<std::mutex> locker(mutex);
-        return started;
-    }
-
-    std::vector<int> completedPages()
-    {
-        const std::lock_guard<std::mutex> locker(mutex);
-        return completed;
-    }
-
-    std::vector<int> abortedPages()
-    {
-        const std::lock_guard<std::mutex> locker(mutex);
-        return aborted;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool released = false;
-    std::vector<int> started;
-    std::vector<int> completed;
-    std::vector<int> aborted;
-};
 
 RenderRequest request(int page, double zoom, int rotation = 0, const QRect &region = QRect())
 {
@@ -271,10 +212,8 @@ void TestRenderService::cancelledRendersAreAbortedAndNeverDelivered()
     QVERIFY(load(QStringLiteral("book.pdf")));
     // One worker, so that every request after the first waits in the queue.
     RenderService service(1, nullptr);
-    Gate gate;
-    service.setRenderFunction(
-        [&gate](const PdfPage &, const RenderRequest &r, const QRect &,
-                const std::function<bool()> &shouldAbort) { return gate.render(r, shouldAbort); });
+    RenderGate gate;
+    service.setRenderFunction(gate.function());
     QSignalSpy delivered(&service, &RenderService::rendered);
     int owner = 0;
     // A storm: every new request replaces the one before, as each zoom step does.
@@ -284,11 +223,11 @@ void TestRenderService::cancelledRendersAreAbortedAndNeverDelivered()
         r.owner = &owner;
         service.render(r);
         if (step == 0) {
-            QTRY_COMPARE(gate.startedPages().size(), std::size_t(1));
+            QTRY_COMPARE(gate.started().size(), std::size_t(1));
         }
     }
     // The first one was running: it is stopped through the abort callback, not waited for.
-    QTRY_COMPARE(gate.abortedPages(), std::vector<int>{0});
+    QTRY_COMPARE(RenderGate::pages(gate.aborted()), std::vector<int>{0});
     gate.release();
     QTRY_VERIFY(service.isIdle());
     QTRY_COMPARE(delivered.count(), 1);
@@ -296,8 +235,8 @@ void TestRenderService::cancelledRendersAreAbortedAndNeverDelivered()
     QCOMPARE(done.page, 19 % 3);
     QCOMPARE(done.xres, request(0, 1.0 + 19 * 0.1).xres);
     // None of the requests in between ever started.
-    QCOMPARE(gate.startedPages(), (std::vector<int>{0, 19 % 3}));
-    QCOMPARE(gate.completedPages(), std::vector<int>{19 % 3});
+    QCOMPARE(RenderGate::pages(gate.started()), (std::vector<int>{0, 19 % 3}));
+    QCOMPARE(RenderGate::pages(gate.completed()), std::vector<int>{19 % 3});
 }
 
 void TestRenderService::followsANewDocument()

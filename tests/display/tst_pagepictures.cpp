@@ -1,0 +1,284 @@
+// boardbook-test: sanitized
+// The book view's pictures from the render workers: a turn after prefetch only swaps pictures, at
+// most the page and its three neighbours hold one, a render for a page turned away from never
+// reaches it, the pen draws while a render is held, a storm of zoom steps renders only its last
+// step, zoomed tiles equal the synchronous render, and panning renders the tiles coming into view.
+
+#include "pdffixture.h"
+#include "rendergate.h"
+
+#include "annotation/itemtypes.h"
+#include "annotation/toolmode.h"
+#include "display/pagepictures.h"
+#include "display/pagescene.h"
+#include "display/pagetiles.h"
+#include "display/pdfdocument.h"
+#include "display/pdfpage.h"
+#include "display/pdfview.h"
+#include "display/renderservice.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QGraphicsPixmapItem>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+bool settled()
+{
+    return QTest::qWaitFor([] { return RenderService::instance()->isIdle(); }, 60000);
+}
+
+QImage renderSynchronous(int page, double zoom)
+{
+    const std::unique_ptr<PdfPage> pdfPage = PdfDocument::instance().page(page);
+    return pdfPage ? pdfPage->renderToImage(zoom * QApplication::desktop()->physicalDpiX(),
+                                            zoom * QApplication::desktop()->physicalDpiY())
+                   : QImage();
+}
+
+} // namespace
+
+class TestPagePictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void turnAfterPrefetchSwapsPictures();
+    void heldPicturesStayBounded();
+    void renderForATurnedAwayPageNeverReachesIt();
+    void penDrawsWhileARenderIsHeld();
+    void zoomStormRendersOnlyTheLastStep();
+    void picturesEqualTheSynchronousRender_data();
+    void picturesEqualTheSynchronousRender();
+    void panningRendersTilesComingIntoView();
+
+private:
+    PdfView *open(const QString &book);
+    PageScene *page(int index) const { return static_cast<PageScene *>(view->scenes.at(index)); }
+
+    QTemporaryDir dir;
+    QTemporaryDir emptyFolder;
+    QString originalDir;
+    std::unique_ptr<PdfView> view;
+};
+
+void TestPagePictures::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(emptyFolder.isValid());
+    QVERIFY(PdfFixture::writePdf(dir.filePath(QStringLiteral("twelve.pdf")), 12));
+    QVERIFY(PdfFixture::writePdf(dir.filePath(QStringLiteral("pictures.pdf")), 3, PdfFixture::a4(),
+                                 true));
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"),
+               {QStringLiteral("--rotate=+90:1"), dir.filePath(QStringLiteral("pictures.pdf")),
+                dir.filePath(QStringLiteral("turned.pdf"))});
+    QVERIFY(qpdf.waitForFinished(60000) && qpdf.exitCode() == 0);
+    // No book content and no saved drawings are read from an empty working folder.
+    originalDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(emptyFolder.path()));
+}
+
+void TestPagePictures::cleanupTestCase()
+{
+    QDir::setCurrent(originalDir);
+}
+
+void TestPagePictures::cleanup()
+{
+    view.reset();
+    QVERIFY(settled());
+    RenderService::instance()->setRenderFunction(nullptr);
+}
+
+PdfView *TestPagePictures::open(const QString &book)
+{
+    if (!PdfDocument::instance().load(dir.filePath(book), QByteArray())) {
+        return nullptr;
+    }
+    view = std::make_unique<PdfView>(nullptr);
+    view->resize(900, 700);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get())) {
+        return nullptr;
+    }
+    view->loadPages();
+    return view.get();
+}
+
+void TestPagePictures::turnAfterPrefetchSwapsPictures()
+{
+    QVERIFY(open(QStringLiteral("twelve.pdf")));
+    QVERIFY(settled());
+    for (const int next : {1, 2, 1, 0}) {
+        const qint64 prefetched = page(next)->pageItem->pixmap().cacheKey();
+        QVERIFY(page(next)->hasPictureAt(view->fitZoom(next)));
+        view->goToPage(next);
+        // Shown at once, with the very picture rendered ahead: nothing is rendered for the turn.
+        QCOMPARE(page(next)->pageItem->pixmap().cacheKey(), prefetched);
+        QVERIFY(page(next)->pageItem->transform().isIdentity());
+        QVERIFY(view->pictures->isSharp());
+        QVERIFY(settled());
+    }
+}
+
+void TestPagePictures::heldPicturesStayBounded()
+{
+    QVERIFY(open(QStringLiteral("twelve.pdf")));
+    for (int i = 0; i < 12; ++i) {
+        view->goToPage(i);
+        QVERIFY(settled());
+        int pictures = 0;
+        for (int p = 0; p < 12; ++p) {
+            const bool held = !page(p)->pageItem->pixmap().isNull();
+            pictures += held ? 1 : 0;
+            QCOMPARE(held, p == i || PagePictures::neighbours(i, 12).contains(p));
+        }
+        QVERIFY(pictures <= 4);
+        QCOMPARE(view->pictures->heldPictures(), pictures);
+    }
+}
+
+void TestPagePictures::renderForATurnedAwayPageNeverReachesIt()
+{
+    RenderGate gate;
+    RenderService::instance()->setRenderFunction(gate.function());
+    QVERIFY(open(QStringLiteral("twelve.pdf")));
+    // Page 0 and its neighbours are asked for and held back; the teacher turns on to page 6.
+    QTRY_VERIFY(!gate.started().empty());
+    view->goToPage(6);
+    QTRY_VERIFY(!gate.aborted().empty());
+    gate.release();
+    QVERIFY(settled());
+    for (const int away : {0, 1, 2}) {
+        QVERIFY(page(away)->pageItem->pixmap().isNull());
+    }
+    for (const RenderRequest &done : gate.completed()) {
+        QVERIFY(done.page >= 5 && done.page <= 8);
+    }
+    QVERIFY(view->pictures->isSharp());
+}
+
+void TestPagePictures::penDrawsWhileARenderIsHeld()
+{
+    RenderGate gate;
+    RenderService::instance()->setRenderFunction(gate.function());
+    QVERIFY(open(QStringLiteral("twelve.pdf")));
+    QTRY_VERIFY(!gate.started().empty());
+    view->setTool(Tool::Draw);
+    // The event loop runs and the pen draws while the page's render is held on its worker.
+    bool ticked = false;
+    QTimer::singleShot(10, this, [&ticked] { ticked = true; });
+    QWidget *viewport = view->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    for (int x = 300; x <= 400; x += 10) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 200 + x / 10), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(400, 240));
+    QTRY_VERIFY(ticked);
+    QVERIFY(gate.completed().empty());
+    QVERIFY(page(0)->pageItem->pixmap().isNull());
+    int strokes = 0;
+    for (const QGraphicsItem *item : page(0)->items()) {
+        strokes += item->type() == ItemType::Path ? 1 : 0;
+    }
+    QCOMPARE(strokes, 1);
+    gate.release();
+    QVERIFY(settled());
+    QVERIFY(page(0)->hasPictureAt(view->fitZoom(0)));
+}
+
+void TestPagePictures::zoomStormRendersOnlyTheLastStep()
+{
+    QVERIFY(open(QStringLiteral("pictures.pdf")));
+    QVERIFY(settled());
+    RenderGate gate;
+    RenderService::instance()->setRenderFunction(gate.function());
+    for (int step = 0; step < 20; ++step) {
+        view->zoomIn();
+    }
+    const double last = page(0)->zoomFactor;
+    QVERIFY(qAbs(last - (view->fitZoom(0) + 2.0)) < 1e-9);
+    gate.release();
+    QVERIFY(settled());
+    const double lastResolution = last * QApplication::desktop()->physicalDpiX();
+    QVERIFY(!gate.completed().empty());
+    for (const RenderRequest &done : gate.completed()) {
+        QCOMPARE(done.xres, lastResolution);
+    }
+    QVERIFY(view->pictures->isSharp());
+    for (const PageTiles::Tile &tile : page(0)->tiles->tiles()) {
+        QCOMPARE(tile.pixmap.size(), tile.region.size());
+    }
+}
+
+void TestPagePictures::picturesEqualTheSynchronousRender_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("fit zoom") << "pictures.pdf" << 0.0;
+    QTest::newRow("2.0") << "pictures.pdf" << 2.0;
+    QTest::newRow("4.0") << "pictures.pdf" << 4.0;
+    QTest::newRow("page turned by the document, fit zoom") << "turned.pdf" << 0.0;
+    QTest::newRow("page turned by the document, 2.0") << "turned.pdf" << 2.0;
+}
+
+void TestPagePictures::picturesEqualTheSynchronousRender()
+{
+    QFETCH(QString, book);
+    QFETCH(double, zoom);
+    QVERIFY(open(book));
+    const double fit = view->fitZoom(0);
+    if (zoom > 0) {
+        view->setZoom(zoom);
+    }
+    QVERIFY(settled());
+    QVERIFY(view->pictures->isSharp());
+    const QImage wholeAtFit = renderSynchronous(0, fit);
+    QVERIFY(page(0)->pageItem->pixmap().toImage() == wholeAtFit);
+    if (zoom > 0) {
+        const QImage whole = renderSynchronous(0, zoom);
+        QVERIFY(!page(0)->tiles->tiles().isEmpty());
+        for (const PageTiles::Tile &tile : page(0)->tiles->tiles()) {
+            QVERIFY(tile.pixmap.toImage() == whole.copy(tile.region));
+        }
+    }
+}
+
+void TestPagePictures::panningRendersTilesComingIntoView()
+{
+    QVERIFY(open(QStringLiteral("pictures.pdf")));
+    view->setZoom(4.0);
+    QVERIFY(settled());
+    QVERIFY(view->pictures->isSharp());
+    const QRect page0(QPoint(0, 0), page(0)->pixelSize(4.0));
+    const int firstTiles = page(0)->tiles->tiles().size();
+    // Far down the page: the tiles there come, the ones far above go.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QVERIFY(!view->pictures->isSharp());
+    QVERIFY(settled());
+    QVERIFY(view->pictures->isSharp());
+    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+    for (const PageTiles::Tile &tile : page(0)->tiles->tiles()) {
+        QVERIFY(tile.region.bottom() > shown.top() - 2 * PagePictures::Margin - 512);
+        QVERIFY(page0.contains(tile.region));
+    }
+    QVERIFY(page(0)->tiles->tiles().size() <= 2 * firstTiles);
+}
+
+QTEST_MAIN(TestPagePictures)
+#include "tst_pagepictures.moc"
