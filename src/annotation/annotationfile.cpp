@@ -6,7 +6,8 @@
 #include "annotation/pagegroup.h"
 #include "annotation/scene.h"
 #include "annotation/strokeitem.h"
-#include "base/settingsarray.h"
+#include "base/inireader.h"
+#include "base/iniwriter.h"
 
 #include <QBrush>
 #include <QDir>
@@ -20,8 +21,8 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QSet>
-#include <QSettings>
 #include <QVariant>
+#include <QVector>
 
 #include <algorithm>
 #include <functional>
@@ -80,7 +81,7 @@ int kindOf(int type)
 
 // ---- writing
 
-void writePen(QSettings &settings, const QAbstractGraphicsShapeItem *item)
+void writePen(IniWriter &settings, const QAbstractGraphicsShapeItem *item)
 {
     settings.setValue(Key::Pen, item->pen());
 }
@@ -88,56 +89,56 @@ void writePen(QSettings &settings, const QAbstractGraphicsShapeItem *item)
 // A shape dragged with Arrow keeps its geometry and carries the drag in its position; writing the
 // geometry moved by that position stores it where it stands, in the same keys, so the reader (which
 // puts every shape at (0, 0)) brings it back where the teacher left it.
-void writeStroke(QSettings &settings, QGraphicsItem *item)
+void writeStroke(IniWriter &settings, QGraphicsItem *item)
 {
     auto *stroke = static_cast<QGraphicsPathItem *>(item);
     const QPainterPath path = StrokeItem::pathOf(stroke);
     const QPointF offset = stroke->pos();
-    QVariantList points;
+    QVector<QPointF> points;
     points.reserve(path.elementCount());
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
         points.append(QPointF(element.x, element.y) + offset);
     }
     writePen(settings, stroke);
-    settings.setValue(Key::Points, points);
+    settings.setPoints(Key::Points, points);
 }
 
-void writeLine(QSettings &settings, QGraphicsItem *item)
+void writeLine(IniWriter &settings, QGraphicsItem *item)
 {
     auto *line = static_cast<QGraphicsLineItem *>(item);
     settings.setValue(Key::Pen, line->pen());
     settings.setValue(Key::Line, line->line().translated(line->pos()));
 }
 
-void writeRect(QSettings &settings, QGraphicsItem *item)
+void writeRect(IniWriter &settings, QGraphicsItem *item)
 {
     auto *rect = static_cast<QGraphicsRectItem *>(item);
     writePen(settings, rect);
     settings.setValue(Key::Rect, rect->rect().translated(rect->pos()));
 }
 
-void writeEllipse(QSettings &settings, QGraphicsItem *item)
+void writeEllipse(IniWriter &settings, QGraphicsItem *item)
 {
     auto *ellipse = static_cast<QGraphicsEllipseItem *>(item);
     writePen(settings, ellipse);
     settings.setValue(Key::Rect, ellipse->rect().translated(ellipse->pos()));
 }
 
-void writeTriangle(QSettings &settings, QGraphicsItem *item)
+void writeTriangle(IniWriter &settings, QGraphicsItem *item)
 {
     auto *triangle = static_cast<QGraphicsPolygonItem *>(item);
     writePen(settings, triangle);
     settings.setValue(Key::Polygon, triangle->polygon().translated(triangle->pos()));
 }
 
-void writeCurtain(QSettings &settings, QGraphicsItem *item)
+void writeCurtain(IniWriter &settings, QGraphicsItem *item)
 {
     auto *curtain = static_cast<CurtainItem *>(item);
     settings.setValue(Key::Rect, curtain->rect().translated(curtain->pos()));
 }
 
-void writeLink(QSettings &settings, QGraphicsItem *item)
+void writeLink(IniWriter &settings, QGraphicsItem *item)
 {
     auto *link = static_cast<FileItem *>(item);
     settings.setValue(Key::FileType, link->fileType);
@@ -148,7 +149,7 @@ void writeLink(QSettings &settings, QGraphicsItem *item)
 struct ArrayFormat
 {
     QLatin1String name;
-    void (*write)(QSettings &, QGraphicsItem *);
+    void (*write)(IniWriter &, QGraphicsItem *);
 };
 
 const ArrayFormat arrays[KindCount] = {
@@ -158,7 +159,7 @@ const ArrayFormat arrays[KindCount] = {
     {Key::FileItem, writeLink},
 };
 
-void writePage(QSettings &settings, const AnnotationFile::Group &page, int dpiX, int dpiY)
+void writePage(IniWriter &settings, const AnnotationFile::Group &page, int dpiX, int dpiY)
 {
     const Scene *scene = page.scene;
     // Topmost first: an entry's index is its place in the page's descending stacking order.
@@ -174,10 +175,8 @@ void writePage(QSettings &settings, const AnnotationFile::Group &page, int dpiX,
     }
 
     const QString &group = page.name;
-    settings.beginGroup(group);
-    settings.remove(QString());
-    settings.endGroup();
     if (!any) {
+        settings.removeGroup(group);
         return;
     }
 
@@ -207,25 +206,30 @@ void writePage(QSettings &settings, const AnnotationFile::Group &page, int dpiX,
 
 using PageGroup::Scale;
 
-Scale scaleOf(const QSettings &settings, double sceneZoom, int dpiX, int dpiY)
+Scale scaleOf(const IniReader &settings, double sceneZoom, int dpiX, int dpiY)
 {
-    return PageGroup::scale(sceneZoom, dpiX, dpiY, settings.value(Key::ZoomFactor).toDouble(),
-                            settings.value(Key::DpiX).toInt(), settings.value(Key::DpiY).toInt());
+    return PageGroup::scale(sceneZoom, dpiX, dpiY, settings.zoom(Key::ZoomFactor),
+                            settings.dpi(Key::DpiX), settings.dpi(Key::DpiY));
 }
 
-QPen penOf(const QSettings &settings)
+// A stored value that is there but does not decode, or lies out of range, costs its entry; a
+// missing one reads as the type's empty value, as it always has.
+template<typename T>
+bool readGeometry(const IniReader &settings, const QString &key,
+                  T (IniReader::*read)(const QString &, bool *) const, T *value)
 {
-    const QVariant value = settings.value(Key::Pen);
-    return value.userType() == QMetaType::QPen ? value.value<QPen>() : QPen();
+    bool ok = false;
+    *value = (settings.*read)(key, &ok);
+    return ok || !settings.contains(key);
 }
 
 // Visits the entries of one array. The writer stores the topmost item first and each added item
 // stacks above the ones before, so the entries are added from the last to the first: an item
 // written above another comes back above it. Only entries that the file holds are visited, however
 // large a size it claims.
-void readArray(QSettings &settings, const QString &name, const std::function<void()> &readEntry)
+void readArray(IniReader &settings, const QString &name, const std::function<void()> &readEntry)
 {
-    const QList<int> indexes = SettingsArray::beginRead(settings, name);
+    const QList<int> indexes = settings.arrayEntries(name);
     for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
         settings.setArrayIndex(*it);
         readEntry();
@@ -233,26 +237,29 @@ void readArray(QSettings &settings, const QString &name, const std::function<voi
     settings.endArray();
 }
 
-void readPage(QSettings &settings, const AnnotationFile::Group &page, int dpiX, int dpiY)
+void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, int dpiY)
 {
     Scene *scene = page.scene;
     Scale scale = scaleOf(settings, scene->zoomFactor, dpiX, dpiY);
     // A slide's picture is the region at the slide scale: its drawings follow that scale alone.
-    const double storedSlideScale = settings.value(Key::SlideScale).toDouble();
+    const double storedSlideScale = settings.zoom(Key::SlideScale);
     if (page.slideScale > 0 && storedSlideScale > 0) {
         scale.x = scale.y = page.slideScale / storedSlideScale;
     }
 
     readArray(settings, Key::DrawItem, [&] {
-        const QPen pen = penOf(settings);
-        const QVariantList points = settings.value(Key::Points).toList();
+        QPen pen;
+        if (!settings.pen(Key::Pen, &pen)) {
+            return;
+        }
+        const QVector<QPointF> points = settings.points(Key::Points);
         if (points.isEmpty()) {
             return;
         }
-        QPainterPath path(scale.point(points.first().toPointF()));
+        QPainterPath path(scale.point(points.first()));
         path.reserve(points.size());
         for (int i = 1; i < points.size(); ++i) {
-            path.lineTo(scale.point(points.at(i).toPointF()));
+            path.lineTo(scale.point(points.at(i)));
         }
         auto *stroke = new StrokeItem(path);
         stroke->setPen(pen);
@@ -260,24 +267,41 @@ void readPage(QSettings &settings, const AnnotationFile::Group &page, int dpiX, 
         scene->addItem(stroke);
     });
     readArray(settings, Key::LineItem, [&] {
-        const QPen pen = penOf(settings);
-        scene->addLine(scale.line(settings.value(Key::Line).toLineF()), pen)->setZValue(ItemZValue);
+        QPen pen;
+        QLineF line;
+        if (!settings.pen(Key::Pen, &pen)
+            || !readGeometry(settings, Key::Line, &IniReader::line, &line)) {
+            return;
+        }
+        scene->addLine(scale.line(line), pen)->setZValue(ItemZValue);
     });
     readArray(settings, Key::RectItem, [&] {
-        const QPen pen = penOf(settings);
-        scene->addRect(scale.rect(settings.value(Key::Rect).toRectF()), pen, QBrush())
-            ->setZValue(ItemZValue);
+        QPen pen;
+        QRectF rect;
+        if (!settings.pen(Key::Pen, &pen)
+            || !readGeometry(settings, Key::Rect, &IniReader::rect, &rect)) {
+            return;
+        }
+        scene->addRect(scale.rect(rect), pen, QBrush())->setZValue(ItemZValue);
     });
     readArray(settings, Key::EllipseItem, [&] {
-        const QPen pen = penOf(settings);
-        scene->addEllipse(scale.rect(settings.value(Key::Rect).toRectF()), pen, QBrush())
-            ->setZValue(ItemZValue);
+        QPen pen;
+        QRectF rect;
+        if (!settings.pen(Key::Pen, &pen)
+            || !readGeometry(settings, Key::Rect, &IniReader::rect, &rect)) {
+            return;
+        }
+        scene->addEllipse(scale.rect(rect), pen, QBrush())->setZValue(ItemZValue);
     });
     readArray(settings, Key::TriangleItem, [&] {
-        const QPen pen = penOf(settings);
+        QPen pen;
+        QPolygonF stored;
+        if (!settings.pen(Key::Pen, &pen)
+            || !readGeometry(settings, Key::Polygon, &IniReader::polygon, &stored)) {
+            return;
+        }
         // A triangle has three points. A Triangle click without a drag stores an empty polygon, and
         // a hand-edited file may hold fewer: such an entry comes back with the points it has.
-        const QPolygonF stored = settings.value(Key::Polygon).value<QPolygonF>();
         QPolygonF polygon;
         for (int i = 0; i < std::min(3, int(stored.size())); ++i) {
             polygon.append(scale.point(stored.at(i)));
@@ -285,14 +309,30 @@ void readPage(QSettings &settings, const AnnotationFile::Group &page, int dpiX, 
         scene->addPolygon(polygon, pen, QBrush())->setZValue(ItemZValue);
     });
     readArray(settings, Key::CurtainItem, [&] {
-        scene->addItem(new CurtainItem(scale.rect(settings.value(Key::Rect).toRectF())));
+        QRectF rect;
+        if (readGeometry(settings, Key::Rect, &IniReader::rect, &rect)) {
+            scene->addItem(new CurtainItem(scale.rect(rect)));
+        }
     });
     readArray(settings, Key::FileItem, [&] {
-        auto *link =
-            new FileItem(settings.value(Key::FileType).toInt(), settings.value(Key::Url).toUrl());
-        link->setPos(scale.point(settings.value(Key::Pos).toPointF()));
+        QPointF pos;
+        if (!readGeometry(settings, Key::Pos, &IniReader::point, &pos)) {
+            return;
+        }
+        auto *link = new FileItem(settings.integer(Key::FileType), settings.url(Key::Url));
+        link->setPos(scale.point(pos));
         scene->addItem(link);
     });
+}
+
+void writeChangedPages(IniWriter &settings, const QList<AnnotationFile::Group> &pages, int dpiX,
+                       int dpiY)
+{
+    for (const AnnotationFile::Group &page : pages) {
+        if (page.scene && page.scene->hasUnsavedChanges()) {
+            writePage(settings, page, dpiX, dpiY);
+        }
+    }
 }
 
 } // namespace
@@ -316,7 +356,12 @@ void AnnotationFile::read(const QString &path, const QList<Scene *> &scenes, int
 
 void AnnotationFile::readGroups(const QString &path, const QList<Group> &pages, int dpiX, int dpiY)
 {
-    QSettings settings(path, QSettings::IniFormat);
+    IniReader settings(path);
+    readGroups(settings, pages, dpiX, dpiY);
+}
+
+void AnnotationFile::readGroups(IniReader &settings, const QList<Group> &pages, int dpiX, int dpiY)
+{
     const QStringList groups = settings.childGroups();
     const QSet<QString> stored(groups.cbegin(), groups.cend());
     for (const Group &page : pages) {
@@ -339,34 +384,21 @@ bool AnnotationFile::writeGroups(const QString &path, const QList<Group> &pages,
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
-    QSettings settings(path, QSettings::IniFormat);
-    // The file is replaced by a finished temporary file, never rewritten in place, so a failure or
-    // a power cut during the save leaves the previous file whole. This is the default; it must stay
-    // on.
-    settings.setAtomicSyncRequired(true);
+    // The writer replaces the file by a finished temporary file, never rewriting it in place, so
+    // a failure or a power cut during the save leaves the previous file whole; the groups it does
+    // not rewrite keep their bytes, and a damaged file is kept beside it first.
+    IniWriter settings(path);
+    writeChangedPages(settings, pages, dpiX, dpiY);
+    return settings.commit();
+}
 
-    // A damaged line gives FormatError when its group is parsed, and once the status is not NoError
-    // it never changes again: a write failing after it would go unseen, and a write succeeding
-    // after it must not count as failed. So every group is parsed now, before anything is written,
-    // and a damaged file is rewritten only when it can be written at all.
-    settings.childGroups();
-    const bool damaged = settings.status() == QSettings::FormatError;
-    if (settings.status() == QSettings::AccessError || !settings.isWritable()) {
-        return false;
+QByteArray AnnotationFile::contents(const QString &path, const QList<Group> &pages, int dpiX,
+                                    int dpiY, const std::function<void(IniWriter &)> &more)
+{
+    IniWriter settings(path);
+    writeChangedPages(settings, pages, dpiX, dpiY);
+    if (more) {
+        more(settings);
     }
-
-    for (const Group &page : pages) {
-        if (page.scene && page.scene->hasUnsavedChanges()) {
-            writePage(settings, page, dpiX, dpiY);
-        }
-    }
-    settings.sync();
-    if (!damaged) {
-        return settings.status() == QSettings::NoError;
-    }
-    // The damaged file's status hides the outcome of the write. The settings class writes only
-    // lines it can read back, so the file parses cleanly now exactly when it was replaced.
-    QSettings written(path, QSettings::IniFormat);
-    written.childGroups();
-    return written.status() == QSettings::NoError;
+    return settings.contents();
 }

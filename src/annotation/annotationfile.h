@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class IniReader;
+class IniWriter;
 class Scene;
 
 // Reads and writes a view's annotation file (./user/pdf.ini, scribble.ini, presentation.ini): one
@@ -31,9 +36,16 @@ public:
     // zoom and the given screen resolution. Items are added without undo commands.
     static void read(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY);
     static void readGroups(const QString &path, const QList<Group> &groups, int dpiX, int dpiY);
+    // The same from a file already read (the fuzz target reads its input so).
+    static void readGroups(IniReader &file, const QList<Group> &groups, int dpiX, int dpiY);
 
     // Rewrites the groups of the scenes with unsaved changes. Returns false when the file could not be
     // written; the file on disk is then left as it was.
     static bool write(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY);
     static bool writeGroups(const QString &path, const QList<Group> &groups, int dpiX, int dpiY);
+    // The bytes that writeGroups() would write to path now, leaving the file untouched (a recovery
+    // copy of the lesson holds them). more, when given, adds groups of its own through the same
+    // writer after the pages.
+    static QByteArray contents(const QString &path, const QList<Group> &groups, int dpiX, int dpiY,
+                               const std::function<void(IniWriter &)> &more = {});
 };

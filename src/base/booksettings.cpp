@@ -1,43 +1,12 @@
 #include "base/booksettings.h"
 
-#include <QFile>
 #include <QLoggingCategory>
-#include <QTextCodec>
 
 static Q_LOGGING_CATEGORY(lc, "boardbook.book", QtWarningMsg)
 
-    namespace
+    BookSettings::BookSettings(const QString &path)
+    : IniReader(path, IniReader::Utf8WhenValid)
 {
-
-    bool isUtf8WithNonAscii(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        const QByteArray bytes = file.readAll();
-        bool ascii = true;
-        for (const char c : bytes) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
-        if (ascii) {
-            return false;
-        }
-        QTextCodec::ConverterState state;
-        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-        return state.invalidChars == 0 && state.remainingChars == 0;
-    }
-
-} // namespace
-
-BookSettings::BookSettings(const QString &path) : QSettings(path, QSettings::IniFormat)
-{
-    if (isUtf8WithNonAscii(path)) {
-        setIniCodec("UTF-8");
-    }
 }
 
 QByteArray BookSettings::documentPassword()

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QSettings>
+#include "base/inireader.h"
 
-// The book settings file ./data/data.ini, opened the one way every reader of it uses. A book author who
-// types the file in a modern editor writes UTF-8, so a file whose bytes are valid UTF-8 is read as
-// UTF-8; any other file is read exactly as the settings class reads it without a codec. The settings
-// class's own escapes read the same either way.
-class BookSettings : public QSettings
+#include <QByteArray>
+
+// The book settings file ./data/data.ini, opened the one way every reader of it uses: through the
+// INI reader, with the book file's text rule. A book author who types the file in a modern editor
+// writes UTF-8, so a file whose bytes are valid UTF-8 is read as UTF-8; any other file is read
+// exactly as the settings class reads it without a codec. The settings class's own escapes read
+// the same either way. What the reader finds damaged is logged.
+class BookSettings : public IniReader
 {
 public:
     static constexpr const char *DefaultPath = "./data/data.ini";

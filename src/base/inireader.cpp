@@ -743,9 +743,15 @@ bool IniReader::pen(const QString &key, QPen *pen) const
     }
     bool found = false;
     const QVariant v = d->decode(fullKey, &found);
-    if (!found || v.userType() != QMetaType::QPen) {
+    if (!found) {
+        // A stored pen that does not decode (its colour, brush or width).
         d->reportOnce(IniFinding::BadPen, fullKey);
         return false;
+    }
+    if (v.userType() != QMetaType::QPen) {
+        // Text where a pen belongs reads as the default pen, as it always has.
+        d->reportOnce(IniFinding::BadPen, fullKey);
+        return true;
     }
     *pen = v.value<QPen>();
     return true;

@@ -84,7 +84,8 @@ public:
     // A stroke's point list (a list of points, or one point in a list); points that do not decode
     // or are out of range are dropped and reported.
     QVector<QPointF> points(const QString &key, bool *ok = nullptr) const;
-    // A pen whose colour, brush or width does not decode gives false.
+    // A stored pen whose colour, brush or width does not decode gives false; a missing pen, or a
+    // value that is no pen at all, gives the default pen (reported when there).
     bool pen(const QString &key, QPen *pen) const;
     QUrl url(const QString &key, bool *ok = nullptr) const;
 

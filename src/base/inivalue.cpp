@@ -926,6 +926,19 @@ struct PointOut
                 points.append(point);
             }
         }
+        if (!ok && !text.startsWith(prefix)) {
+            // Any other stored form the settings class reads as a point ("@Point(1 2)").
+            bool decodes = true;
+            const QVariant value = fromText(QString::fromLatin1(text), &decodes);
+            const int type = value.userType();
+            if (decodes && (type == QMetaType::QPointF || type == QMetaType::QPoint)) {
+                const QPointF point = value.toPointF();
+                ok = saneCoordinate(point.x()) && saneCoordinate(point.y());
+                if (ok) {
+                    points.append(point);
+                }
+            }
+        }
         if (!ok) {
             ++bad;
         }
@@ -957,7 +970,8 @@ bool decodePoints(const char *data, int size, const QTextCodec *codec, QVector<Q
     const QVariantList list = value.toList();
     for (const QVariant &item : list) {
         const QPointF point = item.toPointF();
-        if (item.userType() == QMetaType::QPointF && saneCoordinate(point.x())
+        const int type = item.userType();
+        if ((type == QMetaType::QPointF || type == QMetaType::QPoint) && saneCoordinate(point.x())
             && saneCoordinate(point.y())) {
             points.append(point);
         } else {

@@ -192,6 +192,11 @@ QByteArray IniWriter::contents() const
 bool IniWriter::commit()
 {
     keptCopy.clear();
+    // A file that is there but could not be read would lose every group the save does not
+    // rewrite.
+    if (!old.exists() && QFileInfo::exists(path)) {
+        return false;
+    }
     bool damaged = false;
     if (old.exists()) {
         // A rewritten group loses whatever of it did not decode; any other damage stays in the

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/inireader.h"
+
 #include <QList>
-#include <QSettings>
 #include <QString>
 
 // Reading a settings array whose "size" may not be true. A damaged or hand-edited file can claim far
@@ -12,6 +13,6 @@ namespace SettingsArray {
 
 // Calls beginReadArray(name) and returns the indexes to visit with setArrayIndex, in ascending order.
 // The caller ends the array with endArray() as usual.
-QList<int> beginRead(QSettings &settings, const QString &name);
+QList<int> beginRead(IniReader &settings, const QString &name);
 
 } // namespace SettingsArray

@@ -9,7 +9,6 @@
 #include "content/zoombutton.h"
 #include "display/view.h"
 #include "base/booksettings.h"
-#include "base/settingsarray.h"
 
 #include <QDir>
 #include <QList>
@@ -27,14 +26,18 @@ PageGroup::Scale scalesFor(const Scene *scene, const View *view, double zoom, in
 
 // The book's curtains and covers: one item of the class per "rect" entry of the array.
 template<typename Item>
-void addRegions(Scene *scene, QSettings &settings, const QString &array,
+void addRegions(Scene *scene, IniReader &settings, const QString &array,
                 const PageGroup::Scale &scales)
 {
-    const QList<int> entries = SettingsArray::beginRead(settings, array);
+    const QList<int> entries = settings.arrayEntries(array);
     for (const int i : entries) {
         settings.setArrayIndex(i);
-        const QRectF region = settings.value(QLatin1String(BookKey::Rect)).toRectF();
-        scene->addItem(new Item(scales.rect(region)));
+        // A region that does not decode or lies beyond any page is missing.
+        bool ok = false;
+        const QRectF region = settings.rect(QLatin1String(BookKey::Rect), &ok);
+        if (ok) {
+            scene->addItem(new Item(scales.rect(region)));
+        }
     }
     settings.endArray();
 }
@@ -64,22 +67,21 @@ void BookContentLoader::load(View *view, const QString &path)
     }
 }
 
-void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings,
+void BookContentLoader::loadGroup(Scene *scene, View *view, IniReader &settings,
                                   const QuestionSlides::Positions &slides)
 {
     const QString group = PageGroup::name(scene->pageIndex);
-    const PageGroup::Scale scales =
-        scalesFor(scene, view, settings.value(QLatin1String(BookKey::ZoomFactor)).toDouble(),
-                  settings.value(QLatin1String(BookKey::DpiX)).toInt(),
-                  settings.value(QLatin1String(BookKey::DpiY)).toInt());
+    const PageGroup::Scale scales = scalesFor(
+        scene, view, settings.zoom(QLatin1String(BookKey::ZoomFactor)),
+        settings.dpi(QLatin1String(BookKey::DpiX)), settings.dpi(QLatin1String(BookKey::DpiY)));
 
     const QString questions = QLatin1String(BookKey::QuestionItem);
-    const QList<int> questionEntries = SettingsArray::beginRead(settings, questions);
+    const QList<int> questionEntries = settings.arrayEntries(questions);
     for (const int i : questionEntries) {
         settings.setArrayIndex(i);
         const int index = settings.value(QLatin1String(BookKey::Index)).toInt();
         const int area = settings.value(QLatin1String(BookKey::Area)).toInt();
-        const QRectF region = scales.rect(settings.value(QLatin1String(BookKey::Rect)).toRectF());
+        const QRectF region = scales.rect(settings.rect(QLatin1String(BookKey::Rect)));
         if (region.width() == 0 && region.height() == 0) {
             continue;
         }
@@ -116,7 +118,18 @@ void BookContentLoader::loadGroup(Scene *scene, View *view, QSettings &settings,
 QUrl BookContentLoader::linkUrl(int kind, const QString &value)
 {
     if (kind == Media::Youtube || kind == Media::Url) {
-        return QUrl(value, QUrl::TolerantMode);
+        const QUrl url(value, QUrl::TolerantMode);
+        // "www.example.org/page" has no scheme: read it as a secure web address, as the teacher's
+        // address tool does, rather than as a path the desktop would look for on the disk.
+        const QString trimmed = value.trimmed();
+        if (url.scheme().isEmpty() && !trimmed.isEmpty()) {
+            QString rest = trimmed;
+            while (rest.startsWith(QLatin1Char('/'))) {
+                rest.remove(0, 1);
+            }
+            return QUrl(QStringLiteral("https://") + rest, QUrl::TolerantMode);
+        }
+        return url;
     }
     return QUrl::fromLocalFile(QDir::currentPath() + QLatin1String("/data/") + value);
 }

@@ -12,9 +12,6 @@
 class Scene;
 class View;
 
-QT_BEGIN_NAMESPACE
-class QSettings;
-QT_END_NAMESPACE
 
 // Keys of the book file's page groups ("Page%1"), shared by every reader of them.
 namespace BookKey {
@@ -57,6 +54,6 @@ public:
     static constexpr qreal ChainPitch = 35;
 
 private:
-    static void loadGroup(Scene *scene, View *view, QSettings &settings,
+    static void loadGroup(Scene *scene, View *view, IniReader &settings,
                           const QuestionSlides::Positions &slides);
 };

@@ -4,7 +4,6 @@
 #include "content/bookcontentloader.h"
 
 #include <QRectF>
-#include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
@@ -25,7 +24,7 @@ int groupPageNumber(const QString &group)
 
 namespace QuestionSlides {
 
-QVector<Entry> read(QSettings &settings)
+QVector<Entry> read(IniReader &settings)
 {
     QVector<Entry> slides;
     const QStringList groups = settings.childGroups();

@@ -4,9 +4,7 @@
 #include <QString>
 #include <QVector>
 
-QT_BEGIN_NAMESPACE
-class QSettings;
-QT_END_NAMESPACE
+class IniReader;
 
 // The order in which the book's questions become slides, shared by the presentation, which builds
 // the slides, and the book content loader, which tells each zoom button the slide of its own entry.
@@ -27,7 +25,7 @@ struct Entry
 };
 
 // The book's questions in slide order: position k of the result is slide k.
-QVector<Entry> read(QSettings &settings);
+QVector<Entry> read(IniReader &settings);
 
 // Slide positions by group and entry, for the zoom buttons.
 using Positions = QHash<QString, int>;

@@ -1,7 +1,6 @@
 #include "tools/tocwidget.h"
 
 #include "base/booksettings.h"
-#include "base/settingsarray.h"
 #include "tools/toclabel.h"
 
 #include <QGridLayout>
@@ -33,7 +32,7 @@ TocWidget::TocWidget(QWidget *parent) : QDialog(parent, Qt::SplashScreen)
     QList<TocEntry> entries;
     {
         BookSettings settings;
-        const QList<int> present = SettingsArray::beginRead(settings, QStringLiteral("Toc"));
+        const QList<int> present = settings.arrayEntries(QStringLiteral("Toc"));
         for (int index : present) {
             settings.setArrayIndex(index);
             entries.append({settings.value(QStringLiteral("pageNumber")).toInt(),

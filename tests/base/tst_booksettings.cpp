@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,7 +77,7 @@ void TestBookSettings::decoding()
         QVERIFY(!expected.isEmpty());
     }
     BookSettings settings(path);
-    QCOMPARE(settings.status(), QSettings::NoError);
+    QVERIFY(settings.findings().isEmpty());
     QCOMPARE(settings.value(QStringLiteral("Info/pdfName")).toString(), expected);
     settings.beginGroup(QStringLiteral("Info"));
     QCOMPARE(settings.value(QStringLiteral("pdfName")).toString(), expected);

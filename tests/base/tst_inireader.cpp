@@ -67,6 +67,11 @@ void TestIniReader::matchesSettings_data()
         << false;
     QTest::newRow("repeated keys and groups")
         << QByteArray("[A]\nk=1\nk=2\n[B]\nx=1\n[A]\nk=3\nm=4\n") << false;
+    QTest::newRow("links with = and spaces")
+        << QByteArray("[Page0]\nquestionItem\\1\\url=example.org/a b\nquestionItem\\1\\answer=\n"
+                      "questionItem\\1\\youtube=https://www.youtube.com/watch?v=abc\n"
+                      "questionItem\\1\\file=docs/lesson 1.pdf\nquestionItem\\1\\audio=\n")
+        << false;
     QTest::newRow("byte order mark")
         << QByteArray("\xef\xbb\xbf[A]\nk=\xc3\xa7\xc4\xb1\n") << false;
     QTest::newRow("UTF-8 book file")
