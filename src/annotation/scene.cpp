@@ -10,6 +10,7 @@
 #include "annotation/removeallcommand.h"
 #include "annotation/removecommand.h"
 #include "annotation/strokeitem.h"
+#include "base/fingerbuttons.h"
 #include "display/view.h"
 
 #include <QDir>
@@ -529,6 +530,7 @@ void Scene::insertMediaItem(const QPointF &scenePos)
     dialog.setOkButtonText(tr("Tamam"));
     dialog.setCancelButtonText(tr("İptal"));
     dialog.resize(500, 200);
+    makeButtonsFingerSized(&dialog);
     if (MediaInsertion::runAddressDialog(dialog) == QDialog::Accepted) {
         const QUrl url = MediaInsertion::addressFromText(dialog.textValue());
         if (!url.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "annotation/toolmode.h"
+#include "base/fingerbuttons.h"
 #include "content/answerbox.h"
 #include "content/toolbox.h"
 #include "display/pageindicator.h"
@@ -339,6 +340,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     question.button(QMessageBox::Save)->setText(tr("Kaydet"));
     question.button(QMessageBox::Discard)->setText(tr("Kaydetme"));
     question.button(QMessageBox::Cancel)->setText(tr("İptal"));
+    makeButtonsFingerSized(&question);
     const int answer = question.exec();
 
     if (answer == QMessageBox::Save) {
@@ -349,6 +351,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
                                    "kaybolmadı."),
                                 QMessageBox::Ok, this);
             failure.button(QMessageBox::Ok)->setText(tr("Tamam"));
+            makeButtonsFingerSized(&failure);
             failure.exec();
             event->ignore();
             return;

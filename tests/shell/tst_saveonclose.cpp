@@ -2,6 +2,7 @@
 #include "annotation/addcommand.h"
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
+#include "base/fingerbuttons.h"
 #include "display/pdfview.h"
 #include "display/scribbleview.h"
 #include "presentation/presentationview.h"
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <limits>
+
 namespace {
 
 // Answers the message boxes that the window shows, one answer per box in order, by clicking the
@@ -35,6 +38,8 @@ public:
     QStringList answers;
     QStringList texts;
     QStringList buttons;
+    // The height of the lowest button of every box, for a finger on the board.
+    int lowestButton = std::numeric_limits<int>::max();
 
 private:
     void answer()
@@ -49,6 +54,7 @@ private:
         const QList<QAbstractButton *> all = box->buttons();
         for (QAbstractButton *button : all) {
             shown << button->text();
+            lowestButton = qMin(lowestButton, button->height());
             if (!answers.isEmpty() && button->text() == answers.first()) {
                 chosen = button;
             }
@@ -160,6 +166,7 @@ void TestSaveOnClose::answers()
     QCOMPARE(window.close(), closed);
     QCOMPARE(answerer.texts, QStringList({Question}));
     QCOMPARE(answerer.buttons, QStringList({QStringLiteral("Kaydet|Kaydetme|İptal")}));
+    QVERIFY(answerer.lowestButton >= FingerButtonHeight);
     QCOMPARE(window.isVisible(), !closed);
     QCOMPARE(pagesIn(QStringLiteral("user/pdf.ini")), pages);
     // Whatever the answer, nothing on the page is lost while the window lives.
@@ -198,6 +205,7 @@ void TestSaveOnClose::failedSaveKeepsWindowOpen()
     BoxAnswerer answerer({QStringLiteral("Kaydet"), QStringLiteral("Tamam")});
     QVERIFY(!window.close());
     QCOMPARE(answerer.texts, QStringList({Question, Failure}));
+    QVERIFY(answerer.lowestButton >= FingerButtonHeight);
     QCOMPARE(answerer.buttons.value(1), QStringLiteral("Tamam"));
     QVERIFY(window.isVisible());
     QCOMPARE(scene->items().size(), 1);
