@@ -37,7 +37,8 @@ QVector<Entry> read(IniReader &settings)
             SettingsArray::beginRead(settings, QLatin1String(BookKey::QuestionItem));
         for (const int i : entries) {
             settings.setArrayIndex(i);
-            const QRectF region = settings.value(QLatin1String(BookKey::Rect)).toRectF();
+            // A region that does not decode or lies beyond any page counts as missing.
+            const QRectF region = settings.rect(QLatin1String(BookKey::Rect));
             if (region.width() == 0 && region.height() == 0) {
                 continue;
             }

@@ -36,16 +36,20 @@ void PresentationView::buildSlides(const QString &path)
         settings.beginGroup(slide.group);
         // A group without its zoom or resolution was measured at zoom 1 on this screen, as the
         // book content loader reads it: never a resolution of 0.
-        const double zoom = settings.value(QLatin1String(BookKey::ZoomFactor)).toDouble();
-        const int dpiX = settings.value(QLatin1String(BookKey::DpiX)).toInt();
-        const int dpiY = settings.value(QLatin1String(BookKey::DpiY)).toInt();
+        const double zoom = settings.zoom(QLatin1String(BookKey::ZoomFactor));
+        const int dpiX = settings.dpi(QLatin1String(BookKey::DpiX));
+        const int dpiY = settings.dpi(QLatin1String(BookKey::DpiY));
 
         QList<QRectF> curtains;
         const QList<int> curtainEntries =
             SettingsArray::beginRead(settings, QLatin1String(BookKey::CurtainItem));
         for (const int i : curtainEntries) {
             settings.setArrayIndex(i);
-            curtains.append(settings.value(QLatin1String(BookKey::Rect)).toRectF());
+            bool ok = false;
+            const QRectF curtain = settings.rect(QLatin1String(BookKey::Rect), &ok);
+            if (ok) {
+                curtains.append(curtain);
+            }
         }
         settings.endArray();
 
@@ -58,7 +62,7 @@ void PresentationView::buildSlides(const QString &path)
         scene->sourceDpiY = dpiY > 0 ? dpiY : screenDpiY;
         scene->sourceZoomFactor = zoom > 0 ? zoom : 1.0;
         scene->pageNumber = settings.value(QLatin1String(BookKey::PageNumber)).toInt();
-        scene->region = settings.value(QLatin1String(BookKey::Rect)).toRectF();
+        scene->region = settings.rect(QLatin1String(BookKey::Rect));
         if (settings.contains(QLatin1String(BookKey::Answer))) {
             scene->answerText = settings.value(QLatin1String(BookKey::Answer)).toString();
         }
