@@ -8,11 +8,13 @@
 #include "content/answerbox.h"
 #include "content/toolbox.h"
 #include "display/pdfdocument.h"
+#include "display/renderservice.h"
 #include "presentation/presentationscene.h"
 #include "presentation/presentationview.h"
 
 #include <poppler-qt5.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -127,6 +129,15 @@ QList<Figure> run()
     view->resize(window.size());
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
 
+    // The picture comes from the render workers: a slide counts as shown once it is there.
+    const auto show = [view](int slide) {
+        view->goToPage(slide);
+        while (view->slideAt(slide)->pageItem->pixmap().isNull()
+               && !RenderService::instance()->isIdle()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        QCoreApplication::processEvents();
+    };
     const char *const names[] = {"small", "large"};
     for (int slide = 0; slide < 2 && slide < view->sceneCount; ++slide) {
         PresentationScene *scene = view->slideAt(slide);
@@ -154,7 +165,7 @@ QList<Figure> run()
         for (int i = 0; i < Runs; ++i) {
             view->goToPage(1 - slide);
             timer.start();
-            view->goToPage(slide);
+            show(slide);
             programTimes.push_back(double(timer.nsecsElapsed()));
             timer.start();
             const QImage image = renderBare();
@@ -174,7 +185,7 @@ QList<Figure> run()
         // picture stays on screen afterwards as the bare image stays alive until the peak is read.
         view->goToPage(1 - slide);
         view->slideAt(1 - slide)->releasePicture();
-        const long programKb = peakGrowthKb([&] { view->goToPage(slide); });
+        const long programKb = peakGrowthKb([&] { show(slide); });
         view->goToPage(1 - slide);
         view->slideAt(1 - slide)->releasePicture();
         QImage kept;

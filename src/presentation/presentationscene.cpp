@@ -5,6 +5,7 @@
 #include "content/questionslides.h"
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
+#include "display/renderservice.h"
 #include "display/view.h"
 
 #include <QGraphicsPixmapItem>
@@ -22,6 +23,9 @@ PresentationScene::PresentationScene(int questionIndex, View *view)
 {
     pageItem->setZValue(0);
     addItem(pageItem);
+    if (RenderService *service = RenderService::instance()) {
+        connect(service, &RenderService::rendered, this, &PresentationScene::takePicture);
+    }
 }
 
 void PresentationScene::setLink(int kind, const QUrl &url)
@@ -76,16 +80,28 @@ void PresentationScene::renderSlide()
     }
     const double u = slideScale();
     const QRect cut = cutRect(region, u);
-    QImage image;
+    RenderRequest wanted;
+    wanted.owner = this;
+    wanted.page = pageNumber;
+    wanted.xres = u * sourceZoomFactor * sourceDpiX;
+    wanted.yres = u * sourceZoomFactor * sourceDpiY;
+    wanted.region = cut;
+    const bool held = !pageItem->pixmap().isNull() && picture.sameWork(wanted);
+    RenderService *service = RenderService::instance();
     // Only the cut is rendered: the same pixels as that part of the whole page at this
     // resolution, without rendering the page at up to five times its size on every visit.
-    if (cut.width() > 0 && cut.height() > 0 && cut.width() <= MaxCutSide
-        && cut.height() <= MaxCutSide) {
-        image = page->renderToImage(u * sourceZoomFactor * sourceDpiX,
-                                    u * sourceZoomFactor * sourceDpiY, 0, cut);
+    if (!held) {
+        pageItem->setPixmap(QPixmap());
+        picture = wanted;
+        if (service) {
+            service->cancel(this);
+            if (cut.width() > 0 && cut.height() > 0 && cut.width() <= MaxCutSide
+                && cut.height() <= MaxCutSide) {
+                service->render(wanted);
+            }
+        }
     }
     setSceneRect(0, 0, qMax(0, cut.width()), qMax(0, cut.height()));
-    pageItem->setPixmap(QPixmap::fromImage(std::move(image)));
     pageItem->setPos(0, 0);
 
     for (int i = 0; i < curtainItems.size() && i < curtainRects.size(); ++i) {
@@ -98,4 +114,15 @@ void PresentationScene::renderSlide()
 void PresentationScene::releasePicture()
 {
     pageItem->setPixmap(QPixmap());
+    picture = RenderRequest();
+    if (RenderService *service = RenderService::instance()) {
+        service->cancel(this);
+    }
+}
+
+void PresentationScene::takePicture(const RenderRequest &done, const QImage &image)
+{
+    if (done.owner == this && done.sameWork(picture)) {
+        pageItem->setPixmap(QPixmap::fromImage(image));
+    }
 }

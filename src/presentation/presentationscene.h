@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annotation/scene.h"
+#include "display/renderrequest.h"
 
 #include <QList>
 #include <QRectF>
@@ -27,10 +28,12 @@ public:
 
     void setLink(int kind, const QUrl &url);
     void addCurtain(const QRectF &rect);
-    // Renders the region at the slide scale for the primary screen, only that rectangle of the
-    // page, and lays out the curtains on it. Without the page nothing changes.
+    // Lays out the slide and its curtains at the slide scale for the primary screen and asks the
+    // render workers for only that rectangle of the page; the picture follows without holding the
+    // GUI thread. A picture already held for exactly that stays. Without the page nothing changes.
     void renderSlide();
-    // Gives the picture back when another slide is shown; the next visit renders it again.
+    // Gives the picture back when another slide is shown, and stops its render if it still runs;
+    // the next visit renders it again.
     void releasePicture();
 
     // The slide scale for the region on this screen: the largest of 5.0, 4.9, … 0.1 at which both
@@ -58,4 +61,10 @@ public:
     // A cut side beyond this many pixels is not rendered: a region of a damaged file that is taller
     // than nine screens is kept at scale 0.1 and could still ask for a picture of gigabytes.
     static constexpr int MaxCutSide = 16384;
+
+private:
+    void takePicture(const RenderRequest &done, const QImage &image);
+
+    // The picture this slide waits for or shows.
+    RenderRequest picture;
 };

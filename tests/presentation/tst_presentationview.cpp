@@ -301,6 +301,8 @@ void TestPresentationView::renderOnlyTheCut()
     const QImage whole = page->renderToImage(xres, yres);
     const QImage part = page->renderToImage(xres, yres, 0, cut);
     QCOMPARE(part, whole.copy(cut));
+    // The picture comes from the render workers.
+    QTRY_VERIFY(!scene->pageItem->pixmap().isNull());
     QCOMPARE(scene->pageItem->pixmap().toImage().convertToFormat(part.format()), part);
 
     for (int i = 0; i < scene->curtainItems.size(); ++i) {
