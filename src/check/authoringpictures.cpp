@@ -1,0 +1,284 @@
+#include "check/authoringpictures.h"
+
+#include "annotation/pagegroup.h"
+#include "annotation/scene.h"
+#include "base/booksettings.h"
+#include "check/bookcheck.h"
+#include "content/bookcontentloader.h"
+#include "content/editorcurtainitem.h"
+#include "content/editorpermanentcurtainitem.h"
+#include "content/questionslides.h"
+#include "display/pdfdocument.h"
+#include "display/pdfpage.h"
+#include "display/view.h"
+#include "presentation/presentationscene.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGraphicsItem>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+#include <memory>
+
+namespace {
+
+const QColor QuestionColor(0, 90, 200);
+const QColor ProblemColor(220, 0, 0);
+const QColor CurtainColor(230, 120, 0);
+const QColor CoverColor(90, 90, 90);
+
+const CheckedGroup *groupNamed(const QList<CheckedGroup> &groups, const QString &name)
+{
+    for (const CheckedGroup &group : groups) {
+        if (group.name == name) {
+            return &group;
+        }
+    }
+    return nullptr;
+}
+
+// A picture of at most MaxSide pixels a side, or null.
+QImage renderPage(const PdfPage &page, double xres, double yres, const QRect &cut = QRect())
+{
+    const QSizeF points = page.pageSize();
+    const QSizeF size = cut.isNull()
+                            ? QSizeF(points.width() * xres / 72.0, points.height() * yres / 72.0)
+                            : QSizeF(cut.size());
+    if (size.width() < 1 || size.height() < 1 || size.width() > AuthoringPictures::MaxSide
+        || size.height() > AuthoringPictures::MaxSide) {
+        return QImage();
+    }
+    return page.renderToImage(xres, yres, 0, cut)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+AuthoringPictures::AuthoringPictures(BookCheck *check, double zoom, int dpi)
+    : check(check), zoom(zoom), dpi(dpi)
+{
+}
+
+QString AuthoringPictures::pageFileName(int page, double zoom, int dpi)
+{
+    return QStringLiteral("page-%1-z%2-%3dpi.png")
+        .arg(page, 3, 10, QLatin1Char('0'))
+        .arg(QString::number(zoom))
+        .arg(dpi);
+}
+
+QString AuthoringPictures::slideFileName(int index, int repeat)
+{
+    const QString number = QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
+    return repeat < 2 ? QStringLiteral("slide-%1.png").arg(number)
+                      : QStringLiteral("slide-%1-%2.png").arg(number).arg(repeat);
+}
+
+bool AuthoringPictures::write(const QString &folder, const QList<int> &pages, QString *error)
+{
+    if (check->book.pageCount < 0) {
+        *error = QStringLiteral("PDF açılmadığı için resim yapılamıyor.");
+        return false;
+    }
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("%1 klasörü oluşturulamıyor.").arg(folder);
+        return false;
+    }
+    return writePages(folder, pages, error) && writeSlides(folder, error);
+}
+
+bool AuthoringPictures::writePages(const QString &folder, const QList<int> &pages, QString *error)
+{
+    const int count = check->book.pageCount;
+    QList<int> wanted = pages;
+    if (wanted.isEmpty()) {
+        for (int i = 0; i < count; ++i) {
+            wanted.append(i);
+        }
+    }
+    // The book's content goes onto the pages with the viewer's own loader, on a view whose screen
+    // has the pictures' resolution and pages at the pictures' zoom: each button, curtain handle and
+    // cover lands on the picture exactly where the viewer puts it on such a screen.
+    View view(nullptr);
+    view.screenDpiX = dpi;
+    view.screenDpiY = dpi;
+    for (const int page : qAsConst(wanted)) {
+        if (page < 0 || page >= count) {
+            check->add(
+                Finding::Warning, QStringLiteral("draw-page-outside"), QString(), QString(),
+                QString(),
+                QStringLiteral("--pages: kitapta %1 numaralı sayfa yok (sayfalar 0'dan %2'ye "
+                               "kadar); resmi yapılmadı.")
+                    .arg(page)
+                    .arg(count - 1));
+            continue;
+        }
+        auto *scene = new Scene(page, &view);
+        scene->zoomFactor = zoom;
+        view.scenes.append(scene);
+    }
+    BookContentLoader::load(&view);
+
+    for (Scene *scene : qAsConst(view.scenes)) {
+        const std::unique_ptr<PdfPage> page = PdfDocument::instance().page(scene->pageIndex);
+        QImage image = page ? renderPage(*page, zoom * dpi, zoom * dpi) : QImage();
+        if (image.isNull()) {
+            *error = QStringLiteral("%1. sayfanın resmi yapılamadı (çok büyük ya da "
+                                    "çizilemiyor); daha küçük --zoom ya da --dpi deneyin.")
+                         .arg(scene->pageIndex);
+            return false;
+        }
+        // Curtains are drawn open, so that their handles show and the page stays readable below
+        // the hatching; covers are hatched instead of white.
+        QList<QRectF> curtains;
+        QList<QRectF> covers;
+        const QList<QGraphicsItem *> items = scene->items();
+        for (QGraphicsItem *item : items) {
+            if (auto *curtain = qgraphicsitem_cast<EditorCurtainItem *>(item)) {
+                curtain->closed = false;
+                curtains.append(curtain->rect());
+            } else if (auto *cover = qgraphicsitem_cast<EditorPermanentCurtainItem *>(item)) {
+                cover->setVisible(false);
+                covers.append(cover->rect());
+            }
+        }
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const QRectF &rect : qAsConst(covers)) {
+            hatch(painter, rect, true);
+        }
+        for (const QRectF &rect : qAsConst(curtains)) {
+            hatch(painter, rect, false);
+        }
+        const QRectF all(image.rect());
+        scene->render(&painter, all, all);
+        if (const CheckedGroup *group =
+                groupNamed(check->book.groups, PageGroup::name(scene->pageIndex))) {
+            drawContent(painter, *group);
+        }
+        painter.end();
+        if (!save(image, QDir(folder).filePath(pageFileName(scene->pageIndex, zoom, dpi)), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AuthoringPictures::drawContent(QPainter &painter, const CheckedGroup &group) const
+{
+    const PageGroup::Scale scale =
+        PageGroup::scale(zoom, dpi, dpi, group.zoomFactor, group.dpiX, group.dpiY);
+    for (const QList<CheckedRegion> *regions : {&group.curtains, &group.covers}) {
+        for (const CheckedRegion &region : *regions) {
+            if (check->hasFinding(group.name, region.entry)) {
+                painter.setPen(QPen(ProblemColor, 3));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(scale.rect(region.rect));
+            }
+        }
+    }
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const CheckedQuestion &question : group.questions) {
+        const QRectF rect = scale.rect(question.region.rect);
+        const QColor color =
+            check->hasFinding(group.name, question.region.entry) ? ProblemColor : QuestionColor;
+        painter.setPen(QPen(color, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect);
+        // The index in a filled tab just inside the region's top-left corner.
+        const QString label = QString::number(question.index);
+        const QRectF tab(rect.topLeft(),
+                         QSizeF(metrics.horizontalAdvance(label) + 8, metrics.height() + 2));
+        painter.fillRect(tab, color);
+        painter.setPen(Qt::white);
+        painter.drawText(tab, Qt::AlignCenter, label);
+    }
+}
+
+void AuthoringPictures::hatch(QPainter &painter, const QRectF &rect, bool cover)
+{
+    const QColor color = cover ? CoverColor : CurtainColor;
+    QColor fill = color;
+    fill.setAlpha(60);
+    painter.fillRect(rect, fill);
+    painter.fillRect(rect, QBrush(color, cover ? Qt::DiagCrossPattern : Qt::BDiagPattern));
+    painter.setPen(QPen(color, 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect);
+}
+
+bool AuthoringPictures::writeSlides(const QString &folder, QString *error)
+{
+    const QSize screen(SlideScreenWidth, SlideScreenHeight);
+    BookSettings settings;
+    const QVector<QuestionSlides::Entry> slides = QuestionSlides::read(settings);
+    for (const QuestionSlides::Entry &slide : slides) {
+        const CheckedGroup *group = groupNamed(check->book.groups, slide.group);
+        const QString entry =
+            BookCheck::entryName(QLatin1String(BookKey::QuestionItem), slide.entry);
+        const CheckedQuestion *question = nullptr;
+        for (const CheckedQuestion &q : group ? group->questions : QList<CheckedQuestion>()) {
+            if (q.region.entry == entry) {
+                question = &q;
+            }
+        }
+        if (!question) {
+            continue;
+        }
+        const QRectF &region = question->region.rect;
+        const double u = PresentationScene::slideScale(region.size(), screen);
+        if (u <= 0.1) {
+            check->add(Finding::Warning, QStringLiteral("slide-scale-floor"), group->name, entry,
+                       QLatin1String(BookKey::Rect),
+                       QStringLiteral("Soru bölgesi bir slayta sığmayacak kadar büyük: 1920 × 1080 "
+                                      "ekranda slayt en küçük ölçekte (0.1) kesilir, bulanık "
+                                      "görünür ve ekrandan taşabilir. Bölgeyi küçültün ya da "
+                                      "birkaç soruya bölün."));
+        }
+        // The slide's page is its question's pageNumber, as the presentation cuts it; a group
+        // without its zoom or resolution falls back as the presentation does.
+        const std::unique_ptr<PdfPage> page = PdfDocument::instance().page(question->pageNumber);
+        if (!page) {
+            continue;
+        }
+        const double zoomFactor = group->zoomFactor > 0 ? group->zoomFactor : 1.0;
+        const int dpiX = group->dpiX > 0 ? group->dpiX : dpi;
+        const int dpiY = group->dpiY > 0 ? group->dpiY : dpi;
+        const QRect cut = PresentationScene::cutRect(region, u);
+        QImage image = renderPage(*page, u * zoomFactor * dpiX, u * zoomFactor * dpiY, cut);
+        if (image.isNull()) {
+            continue;
+        }
+        QPainter painter(&image);
+        for (const CheckedRegion &curtain : group->curtains) {
+            if (region.contains(curtain.rect)) {
+                const QRectF &r = curtain.rect;
+                hatch(
+                    painter,
+                    QRectF(u * r.x() - cut.x(), u * r.y() - cut.y(), u * r.width(), u * r.height()),
+                    false);
+            }
+        }
+        painter.end();
+        if (!save(image, QDir(folder).filePath(slideFileName(slide.index, slide.repeat)), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AuthoringPictures::save(const QImage &image, const QString &path, QString *error)
+{
+    if (!image.save(path, "PNG")) {
+        *error = QStringLiteral("%1 yazılamıyor.").arg(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,769 @@
+#include "check/bookcheck.h"
+
+#include "annotation/mediakind.h"
+#include "annotation/pagegroup.h"
+#include "base/booksettings.h"
+#include "base/settingsarray.h"
+#include "content/bookcontentloader.h"
+#include "content/questionslides.h"
+#include "display/pdfdocument.h"
+#include "display/pdfpage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString Info = QStringLiteral("Info");
+const QString Toc = QStringLiteral("Toc");
+
+bool isEmptyRegion(const QRectF &rect)
+{
+    return rect.width() == 0 && rect.height() == 0;
+}
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("(%1 %2 %3 %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The page number that the pattern's first capture gives, or -1 when the name does not match.
+int pageNumberMatching(const QRegularExpression &pattern, const QString &name)
+{
+    const QRegularExpressionMatch match = pattern.match(name);
+    bool ok = false;
+    const int page = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
+    return ok ? page : -1;
+}
+
+// The page that a group name stands for when the viewer looks it up: "Page" and the page index in
+// decimal without leading zeros. Any other spelling gives -1.
+int exactPageNumber(const QString &name)
+{
+    static const QRegularExpression exact(QStringLiteral("^Page(0|[1-9][0-9]*)$"));
+    return pageNumberMatching(exact, name);
+}
+
+// A name that an author meant as a page group, found by the viewer or not: another case, leading
+// zeros, spaces. Gives the page number meant, or -1.
+int meantPageNumber(const QString &name)
+{
+    static const QRegularExpression nearly(QStringLiteral("^\\s*page[\\s_-]*([0-9]+)\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return pageNumberMatching(nearly, name);
+}
+
+} // namespace
+
+QString BookCheck::entryName(const QString &array, int index)
+{
+    // Numbered as in the file, where the settings format counts entries from 1.
+    return QStringLiteral("%1/%2").arg(array).arg(index + 1);
+}
+
+void BookCheck::add(Finding::Severity severity, const QString &code, const QString &group,
+                    const QString &entry, const QString &key, const QString &message)
+{
+    Finding finding;
+    finding.severity = severity;
+    finding.code = code;
+    finding.file = QLatin1String(SettingsFile);
+    finding.group = group;
+    finding.entry = entry;
+    finding.key = key;
+    finding.message = message;
+    findings.append(finding);
+}
+
+bool BookCheck::hasFinding(const QString &group, const QString &entry) const
+{
+    return std::any_of(findings.cbegin(), findings.cend(),
+                       [&](const Finding &f) { return f.group == group && f.entry == entry; });
+}
+
+void BookCheck::run()
+{
+    findings.clear();
+    book = CheckedBook();
+    const QFileInfo file(QString::fromLatin1(SettingsFile));
+    if (!file.isFile() || !file.isReadable()) {
+        add(Finding::Error, QStringLiteral("settings-missing"), QString(), QString(), QString(),
+            QStringLiteral("data/data.ini yok ya da okunamıyor: kitabın hiçbir sayfası, sorusu ve "
+                           "içindekiler tablosu gösterilmez."));
+        return;
+    }
+    // The viewer reads data.ini relative to the current directory, through this one class; its
+    // reader also sees the file's bytes: their encoding, their damage and each value as typed.
+    BookSettings settings;
+    checkEncoding(settings);
+    checkInfo(settings);
+    checkGroups(settings);
+    checkIndices(settings);
+    checkToc(settings);
+    settings.checkAllValues();
+    addReaderFindings(settings);
+}
+
+void BookCheck::checkEncoding(const IniReader &ini)
+{
+    const QByteArray &bytes = ini.bytes();
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || ini.isUtf8()) {
+        return;
+    }
+    add(Finding::Error, QStringLiteral("encoding-not-utf8"), QString(), QString(), QString(),
+        QStringLiteral("data/data.ini geçerli UTF-8 değil ama ASCII dışı baytlar içeriyor "
+                       "(örneğin Windows-1254 ile kaydedilmiş): Türkçe harfler yanlış görünür "
+                       "(\"İçindekiler\" yerine \"Ýçindekiler\"). Dosyayı UTF-8 olarak kaydedin."));
+}
+
+void BookCheck::addReaderFindings(const IniReader &ini)
+{
+    struct Kind
+    {
+        const char *code;
+        const char *message;
+    };
+    // Indexed by IniFinding::Kind.
+    static const Kind kinds[] = {
+        {"ini-line", "Satır ne bir grup başlığı ne de anahtar=değer; görüntüleyici onu okumaz."},
+        {"ini-group-line", "Grup başlığının kapanan ] işareti yok."},
+        {"quote-runs-on",
+         "Değerin tırnağı kapanmıyor: ayar biçimi değeri sonraki satırlara ve gruplara doğru okur, "
+         "onlardaki sorular, perdeler ve içindekiler kaybolur. Tırnağı aynı değerin sonunda "
+         "kapatın."},
+        {"ini-nul", "Satırda NUL baytları var (bozuk dosya); bu giriş okunmaz."},
+        {"value-unreadable", "Değer ayar biçiminde çözülemiyor (kesik ya da bozuk); okunmaz."},
+        {"array-size",
+         "Dizinin size değeri dosyadaki girişlerden büyük; olmayan girişler okunmaz."},
+        {"value-unreadable", "Kalem değeri çözülemiyor."},
+        {"number-range",
+         "Sayı kabul edilen aralığın dışında (sonlu değil ya da ±1000000'u aşıyor); "
+         "görüntüleyici yazılmamış sayar."},
+    };
+    for (const IniFinding &found : ini.findings()) {
+        const bool covered = std::any_of(findings.cbegin(), findings.cend(), [&](const Finding &f) {
+            return f.group == found.group && f.entry == found.entry && f.key == found.key;
+        });
+        const int kind = int(found.kind);
+        if (covered || kind < 0 || kind >= int(sizeof(kinds) / sizeof(kinds[0]))) {
+            continue;
+        }
+        QString message = QString::fromUtf8(kinds[kind].message);
+        if (found.line > 0) {
+            message = QStringLiteral("%1. satır: %2").arg(found.line).arg(message);
+        }
+        add(Finding::Error, QLatin1String(kinds[kind].code), found.group, found.entry, found.key,
+            message);
+    }
+}
+
+void BookCheck::checkInfo(BookSettings &settings)
+{
+    struct Name
+    {
+        const char *key;
+        Finding::Severity missing;
+        const char *what;
+    };
+    static const Name names[] = {
+        {"pdfName", Finding::Error, "kitabın PDF dosyası: hiçbir sayfa gösterilmez"},
+        {"splashName", Finding::Warning, "açılış resmi: açılış penceresi boş kalır"},
+        {"iconName", Finding::Warning, "pencere simgesi: pencerenin simgesi olmaz"},
+    };
+    QString pdfPath;
+    settings.beginGroup(Info);
+    for (const Name &name : names) {
+        const QString key = QLatin1String(name.key);
+        const QString value = readText(settings, Info, QString(), key);
+        if (value.isEmpty()) {
+            add(name.missing, QStringLiteral("info-name-missing"), Info, QString(), key,
+                QStringLiteral("%1 yazılmamış (%2).").arg(key, QString::fromUtf8(name.what)));
+            continue;
+        }
+        // The viewer puts the value into "./data/%1" as it stands.
+        const QString path = QStringLiteral("./data/%1").arg(value);
+        const QFileInfo info(path);
+        if (!info.isFile() || !info.isReadable()) {
+            add(Finding::Error, QStringLiteral("info-file-missing"), Info, QString(), key,
+                QStringLiteral(
+                    "%1 dosyası data/ klasöründe yok ya da okunamıyor (%2). Ad, büyük ve "
+                    "küçük harfleriyle dosyanın adıyla aynı olmalı.")
+                    .arg(value, QString::fromUtf8(name.what)));
+            continue;
+        }
+        if (key == QLatin1String("pdfName")) {
+            pdfPath = path;
+        }
+    }
+    settings.endGroup();
+
+    const QString password = settings.value(QStringLiteral("Info/documentPassword")).toString();
+    if (password.isEmpty()) {
+        add(Finding::Error, QStringLiteral("password-missing"), Info, QString(),
+            QStringLiteral("documentPassword"),
+            QStringLiteral("Belge parolası (documentPassword) yazılmamış: şifreli PDF açılmaz."));
+    } else if (!BookSettings::isValidPassword(password.toLatin1())
+               || password.toLatin1() != password.toUtf8()) {
+        // Only the form is described; the value itself never appears in a finding.
+        add(Finding::Error, QStringLiteral("password-form"), Info, QString(),
+            QStringLiteral("documentPassword"),
+            QStringLiteral("Belge parolası 64 karakterlik büyük harfli onaltılık biçimde değil "
+                           "(yalnızca 0-9 ve A-F, küçük harf ve boşluk yok): görüntüleyici onu hiç "
+                           "kullanmaz ve şifreli PDF açılmaz."));
+    }
+    if (!pdfPath.isEmpty()) {
+        checkDocument(settings, pdfPath);
+    }
+}
+
+void BookCheck::checkDocument(BookSettings &settings, const QString &pdfPath)
+{
+    PdfDocument &document = PdfDocument::instance();
+    // Without any password first: a book that opens so is not protected. Then as the viewer opens it,
+    // which leaves the document loaded for the page sizes and the pictures.
+    const bool opensWithout = document.load(pdfPath, QByteArray());
+    const bool opens = document.load(pdfPath, settings.documentPassword());
+    const QString key = QStringLiteral("pdfName");
+    if (!opens) {
+        add(Finding::Error, QStringLiteral("pdf-not-opened"), Info, QString(), key,
+            QStringLiteral("PDF dosyası belge parolasıyla açılmıyor: parola bu dosyanın sahip "
+                           "parolası değil ya da dosya PDF değil veya bozuk. Görüntüleyici "
+                           "\"Document load error\" yazar ve sayfa göstermez."));
+        return;
+    }
+    if (opensWithout) {
+        add(Finding::Warning, QStringLiteral("pdf-not-encrypted"), Info, QString(), key,
+            QStringLiteral("PDF dosyası parolasız da açılıyor: şifrelenmemiş ya da kullanıcı "
+                           "parolası boş. Kitap korunmuyor."));
+    }
+    book.pageCount = document.pageCount();
+    for (int i = 0; i < book.pageCount; ++i) {
+        const std::unique_ptr<PdfPage> page = document.page(i);
+        book.pageSizes.append(page ? page->pageSize() : QSizeF());
+    }
+}
+
+QString BookCheck::readText(BookSettings &settings, const QString &group, const QString &entry,
+                            const QString &key)
+{
+    const QVariant value = settings.value(key);
+    if (value.type() == QVariant::StringList) {
+        add(Finding::Error, QStringLiteral("value-list"), group, entry, key,
+            QStringLiteral("Değerde tırnaksız virgül var; ayar biçimi onu bir liste olarak okur ve "
+                           "görüntüleyici boş metin görür. Değeri çift tırnak içine alın: "
+                           "%1=\"%2\".")
+                .arg(key, value.toStringList().join(QLatin1String(", "))));
+        return QString();
+    }
+    return value.toString();
+}
+
+double BookCheck::readNumber(BookSettings &settings, const QString &group, const QString &entry,
+                             const QString &key, bool whole, bool *present)
+{
+    *present = settings.contains(key);
+    if (!*present) {
+        return 0.0;
+    }
+    const QVariant value = settings.value(key);
+    if (value.type() == QVariant::StringList) {
+        add(Finding::Error, QStringLiteral("value-list"), group, entry, key,
+            QStringLiteral(
+                "Sayıda virgül var; ayar biçimi onu bir liste olarak okur ve görüntüleyici "
+                "0 görür. Ondalık ayırıcı olarak nokta yazın (1.5)."));
+        return 0.0;
+    }
+    bool ok = false;
+    const double number = whole ? value.toInt(&ok) : value.toDouble(&ok);
+    if (!ok || !std::isfinite(number)) {
+        add(Finding::Error, QStringLiteral("number-invalid"), group, entry, key,
+            QStringLiteral("\"%1\" %2 olarak okunamıyor; görüntüleyici 0 okur.")
+                .arg(value.toString(),
+                     whole ? QStringLiteral("tam sayı") : QStringLiteral("sayı")));
+        return 0.0;
+    }
+    // A whole number beyond the int range is read as its lower 32 bits, without a word.
+    const qlonglong wide = value.toString().trimmed().toLongLong(&ok);
+    if (whole && ok && wide != qlonglong(number)) {
+        add(Finding::Error, QStringLiteral("number-range"), group, entry, key,
+            QStringLiteral("%1 tam sayı aralığının dışında; görüntüleyici onu %2 olarak okur.")
+                .arg(wide)
+                .arg(qlonglong(number)));
+    }
+    return number;
+}
+
+void BookCheck::checkGroups(BookSettings &settings)
+{
+    QStringList names = settings.childGroups();
+    // Page groups by their page, the way an author reads the book; the rest by name.
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int pa = meantPageNumber(a);
+        const int pb = meantPageNumber(b);
+        return pa != pb ? pa < pb : a < b;
+    });
+    for (const QString &name : qAsConst(names)) {
+        if (name == Info || name == Toc) {
+            continue;
+        }
+        const int exact = exactPageNumber(name);
+        const int meant = meantPageNumber(name);
+        if (meant < 0) {
+            if (name.contains(QLatin1String("Page"))) {
+                add(Finding::Warning, QStringLiteral("group-unknown"), name, QString(), QString(),
+                    QStringLiteral("\"%1\" bir sayfanın grubu değil, kitap sayfalarında hiçbir şey "
+                                   "göstermez; adında \"Page\" geçtiği için soruları yine de slayt "
+                                   "olur.")
+                        .arg(name));
+            } else {
+                add(Finding::Warning, QStringLiteral("group-unknown"), name, QString(), QString(),
+                    QStringLiteral("\"%1\" grubunu görüntüleyici okumaz (Info, Toc ve "
+                                   "Page0, Page1, … okunur).")
+                        .arg(name));
+            }
+            continue;
+        }
+        CheckedGroup group;
+        group.name = name;
+        if (exact < 0) {
+            add(Finding::Error, QStringLiteral("group-name"), name, QString(), QString(),
+                QStringLiteral("Görüntüleyici bu grubu bulamaz: sayfa grubunun adı tam olarak "
+                               "\"Page%1\" olmalı (büyük P, baştaki sıfırlar ve boşluk yok). "
+                               "Sayfada hiçbir şey gösterilmez%2.")
+                    .arg(meant)
+                    .arg(name.contains(QLatin1String("Page"))
+                             ? QStringLiteral("; soruları yine de slayt olur")
+                             : QString()));
+        } else if (book.pageCount >= 0 && exact >= book.pageCount) {
+            add(Finding::Error, QStringLiteral("group-no-page"), name, QString(), QString(),
+                QStringLiteral("PDF'te %1 numaralı sayfa yok (sayfalar 0'dan %2'ye kadar "
+                               "numaralanır); bu grup hiçbir sayfada gösterilmez.")
+                    .arg(exact)
+                    .arg(book.pageCount - 1));
+        } else {
+            group.page = exact;
+        }
+        settings.beginGroup(name);
+        checkGroup(settings, group);
+        settings.endGroup();
+        book.groups.append(group);
+    }
+}
+
+void BookCheck::checkGroup(BookSettings &settings, CheckedGroup &group)
+{
+    const QString &name = group.name;
+    struct ScaleKey
+    {
+        const char *key;
+        bool whole;
+        double low;
+        double high;
+    };
+    // The ranges outside which the reader counts a zoom or a resolution as missing.
+    static const ScaleKey scaleKeys[] = {{BookKey::ZoomFactor, false, 0.01, 100.0},
+                                         {BookKey::DpiX, true, 1.0, 10000.0},
+                                         {BookKey::DpiY, true, 1.0, 10000.0}};
+    double values[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i) {
+        const QString key = QLatin1String(scaleKeys[i].key);
+        bool present = false;
+        const int before = findings.size();
+        values[i] = readNumber(settings, name, QString(), key, scaleKeys[i].whole, &present);
+        if (findings.size() > before) {
+            values[i] = 0.0;
+        } else if (!present || values[i] == 0.0) {
+            add(Finding::Error, QStringLiteral("scale-missing"), name, QString(), key,
+                QStringLiteral("%1 %2: görüntüleyici %3 varsayar ve bu sayfadaki düğmeler ile "
+                               "perdeler, ölçüldükleri çözünürlük bu değilse yanlış yere düşer.")
+                    .arg(key, present ? QStringLiteral("0") : QStringLiteral("yazılmamış"),
+                         i == 0 ? QStringLiteral("1")
+                                : QStringLiteral("ekranın kendi çözünürlüğünü")));
+        } else if (values[i] < scaleKeys[i].low || values[i] > scaleKeys[i].high) {
+            add(Finding::Error, QStringLiteral("number-range"), name, QString(), key,
+                QStringLiteral("%1=%2 kabul edilen aralığın (%3 ile %4) dışında; görüntüleyici "
+                               "yazılmamış sayar.")
+                    .arg(key)
+                    .arg(values[i])
+                    .arg(scaleKeys[i].low)
+                    .arg(scaleKeys[i].high));
+            values[i] = 0.0;
+        }
+    }
+    group.zoomFactor = values[0];
+    group.dpiX = int(values[1]);
+    group.dpiY = int(values[2]);
+
+    const QList<int> questions =
+        SettingsArray::beginRead(settings, QLatin1String(BookKey::QuestionItem));
+    for (const int i : questions) {
+        settings.setArrayIndex(i);
+        checkQuestion(settings, group, entryName(QLatin1String(BookKey::QuestionItem), i));
+    }
+    settings.endArray();
+
+    for (int kind = 0; kind < 2; ++kind) {
+        const QString array =
+            QLatin1String(kind == 0 ? BookKey::CurtainItem : BookKey::PermanentCurtainItem);
+        QList<CheckedRegion> &regions = kind == 0 ? group.curtains : group.covers;
+        const QList<int> entries = SettingsArray::beginRead(settings, array);
+        for (const int i : entries) {
+            settings.setArrayIndex(i);
+            CheckedRegion region;
+            region.entry = entryName(array, i);
+            if (readRegion(settings, group, region.entry, &region.rect)) {
+                regions.append(region);
+            }
+        }
+        settings.endArray();
+    }
+
+    // A curtain shows on the slide of every question region that holds it whole, and on no slide
+    // otherwise; on the book page it is shown either way.
+    for (CheckedRegion &curtain : group.curtains) {
+        const bool inQuestion = std::any_of(
+            group.questions.cbegin(), group.questions.cend(),
+            [&](const CheckedQuestion &q) { return q.region.rect.contains(curtain.rect); });
+        if (!inQuestion) {
+            add(Finding::Warning, QStringLiteral("curtain-outside-questions"), name, curtain.entry,
+                QLatin1String(BookKey::Rect),
+                QStringLiteral("Perde %1 hiçbir soru bölgesinin tümüyle içinde değil: sayfada "
+                               "gösterilir ama hiçbir slaytta gösterilmez.")
+                    .arg(rectText(curtain.rect)));
+        }
+    }
+    checkButtonsUnderCovers(group);
+}
+
+bool BookCheck::readRegion(BookSettings &settings, const CheckedGroup &group, const QString &entry,
+                           QRectF *rect)
+{
+    const QString key = QLatin1String(BookKey::Rect);
+    const QString &name = group.name;
+    if (!settings.contains(key)) {
+        add(Finding::Error, QStringLiteral("region-empty"), name, entry, key,
+            QStringLiteral("rect yazılmamış: görüntüleyici bu girişi boş bölge olarak okur ve yok "
+                           "sayar."));
+        return false;
+    }
+    const QVariant value = settings.value(key);
+    if (value.type() != QVariant::RectF && value.type() != QVariant::Rect) {
+        const QString text = value.type() == QVariant::StringList
+                                 ? value.toStringList().join(QLatin1String(", "))
+                                 : value.toString();
+        add(Finding::Error, QStringLiteral("rect-unparsed"), name, entry, key,
+            QStringLiteral("\"%1\" bir dikdörtgen olarak okunamıyor; görüntüleyici boş bölge görür "
+                           "ve girişi sessizce yok sayar. Elle yazmak için @Rect(x y genişlik "
+                           "yükseklik) biçimini kullanın: boşlukla ayrılmış tam sayılar, virgül ve "
+                           "@RectF yok.")
+                .arg(text));
+        return false;
+    }
+    *rect = value.toRectF();
+    const QRectF &r = *rect;
+    const QByteArray typed = settings.rawValue(key).trimmed();
+    if (value.type() == QVariant::Rect && typed.contains('.')) {
+        add(Finding::Error, QStringLiteral("rect-decimal"), name, entry, key,
+            QStringLiteral("%1 ondalıklı sayı içeriyor, ama @Rect yalnızca tam sayı alır: "
+                           "görüntüleyici ondalıklı her sayıyı 0 okur ve bölge %2 olur. Sayıları "
+                           "yuvarlayıp tam sayı yazın.")
+                .arg(QString::fromUtf8(typed), rectText(r)));
+    }
+    if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width())
+        || !std::isfinite(r.height()) || std::abs(r.x()) > 1e6 || std::abs(r.y()) > 1e6
+        || std::abs(r.width()) > 1e6 || std::abs(r.height()) > 1e6) {
+        add(Finding::Error, QStringLiteral("number-range"), name, entry, key,
+            QStringLiteral("Dikdörtgenin sayıları sonlu değil ya da ±1000000'u aşıyor."));
+        return false;
+    }
+    if (isEmptyRegion(r)) {
+        add(Finding::Error, QStringLiteral("region-empty"), name, entry, key,
+            QStringLiteral(
+                "Bölgenin genişliği ve yüksekliği 0: görüntüleyici bu girişi yok sayar."));
+        return false;
+    }
+    if (r.width() <= 0 || r.height() <= 0) {
+        add(Finding::Error, QStringLiteral("region-empty"), name, entry, key,
+            QStringLiteral("Bölge %1 boş ya da ters: genişlik ve yükseklik sıfırdan büyük olmalı.")
+                .arg(rectText(r)));
+    }
+    // The page as authored: its size in points at the group's zoom and resolutions.
+    if (group.page >= 0 && group.page < book.pageSizes.size() && group.zoomFactor > 0
+        && group.dpiX > 0 && group.dpiY > 0) {
+        const QSizeF points = book.pageSizes.at(group.page);
+        const QRectF page(0, 0, points.width() * group.zoomFactor * group.dpiX / 72.0,
+                          points.height() * group.zoomFactor * group.dpiY / 72.0);
+        if (!page.intersects(r.normalized())) {
+            add(Finding::Error, QStringLiteral("region-outside"), name, entry, key,
+                QStringLiteral("Bölge %1 sayfanın tümüyle dışında; sayfa bu ölçekte %2 × %3 birim "
+                               "(zoomFactor × dpi ile ölçülmüş sayfa resmi).")
+                    .arg(rectText(r))
+                    .arg(qRound(page.width()))
+                    .arg(qRound(page.height())));
+        } else if (!page.contains(r.normalized())) {
+            add(Finding::Warning, QStringLiteral("region-outside"), name, entry, key,
+                QStringLiteral("Bölge %1 sayfanın dışına taşıyor; sayfa bu ölçekte %2 × %3 birim.")
+                    .arg(rectText(r))
+                    .arg(qRound(page.width()))
+                    .arg(qRound(page.height())));
+        }
+    }
+    return true;
+}
+
+void BookCheck::checkQuestion(BookSettings &settings, CheckedGroup &group, const QString &entry)
+{
+    const QString &name = group.name;
+    CheckedQuestion question;
+    question.region.entry = entry;
+    bool present = false;
+    question.index =
+        int(readNumber(settings, name, entry, QLatin1String(BookKey::Index), true, &present));
+    if (!present) {
+        add(Finding::Error, QStringLiteral("index-missing"), name, entry,
+            QLatin1String(BookKey::Index),
+            QStringLiteral("index yazılmamış: görüntüleyici 0 okur."));
+    }
+    const int area =
+        int(readNumber(settings, name, entry, QLatin1String(BookKey::Area), true, &present));
+    question.area = area;
+    if (present && area != 0 && area != 1) {
+        add(Finding::Warning, QStringLiteral("area-above"), name, entry,
+            QLatin1String(BookKey::Area),
+            QStringLiteral("area=%1: düğmeler bölgenin üstüne dizilir (0 solunda, 1 sağında, başka "
+                           "her değer üstünde).")
+                .arg(area));
+    }
+    const int pageNumber =
+        int(readNumber(settings, name, entry, QLatin1String(BookKey::PageNumber), true, &present));
+    question.pageNumber = pageNumber;
+    const int groupPage = group.page >= 0 ? group.page : meantPageNumber(name);
+    if (!present || pageNumber != groupPage) {
+        add(Finding::Error, QStringLiteral("pagenumber-mismatch"), name, entry,
+            QLatin1String(BookKey::PageNumber),
+            QStringLiteral("pageNumber %1, grubu ise %2. sayfa: soru %2. sayfada gösterilir ama "
+                           "slaytı %3. sayfadan kesilir. pageNumber=%2 yazın.")
+                .arg(present ? QString::number(pageNumber) : QStringLiteral("yazılmamış"))
+                .arg(groupPage)
+                .arg(pageNumber));
+    }
+    if (settings.contains(QLatin1String(BookKey::Answer))) {
+        readText(settings, name, entry, QLatin1String(BookKey::Answer));
+        ++question.buttons;
+    }
+    for (int kind = 0; kind < Media::Count; ++kind) {
+        if (settings.contains(QLatin1String(BookKey::Links[kind]))) {
+            checkLink(settings, name, entry, kind);
+            ++question.buttons;
+        }
+    }
+    if (!readRegion(settings, group, entry, &question.region.rect)) {
+        return;
+    }
+    group.questions.append(question);
+}
+
+void BookCheck::checkLink(BookSettings &settings, const QString &group, const QString &entry,
+                          int kind)
+{
+    const QString key = QLatin1String(BookKey::Links[kind]);
+    const QString value = readText(settings, group, entry, key);
+    if (value.trimmed().isEmpty()) {
+        add(Finding::Error, QStringLiteral("link-empty"), group, entry, key,
+            QStringLiteral("%1 boş: düğmesi gösterilir ama hiçbir şey açmaz.").arg(key));
+        return;
+    }
+    if (kind == Media::Youtube || kind == Media::Url) {
+        // Book addresses without a scheme are read as https, as the teacher's address tool does;
+        // only web addresses are opened.
+        QUrl url(value, QUrl::TolerantMode);
+        if (url.scheme().isEmpty()) {
+            url = QUrl(QStringLiteral("https://") + value.trimmed(), QUrl::TolerantMode);
+        }
+        const QString scheme = url.scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            add(Finding::Error, QStringLiteral("url-refused"), group, entry, key,
+                QStringLiteral("\"%1\" açılmaz: görüntüleyici yalnızca http ve https adreslerini "
+                               "açar.")
+                    .arg(value));
+        } else if (!url.isValid() || url.host().isEmpty()) {
+            add(Finding::Error, QStringLiteral("url-invalid"), group, entry, key,
+                QStringLiteral("\"%1\" bir web adresi olarak okunamıyor.").arg(value));
+        }
+        return;
+    }
+    // Files must stay inside data/, also after resolving ".." and symbolic links.
+    const QString dataDir = QFileInfo(QStringLiteral("data")).canonicalFilePath();
+    const QString joined = QDir::cleanPath(QDir::currentPath() + QLatin1String("/data/") + value);
+    const QFileInfo info(joined);
+    const QString resolved = info.exists() ? info.canonicalFilePath() : joined;
+    if (QDir::isAbsolutePath(value) || dataDir.isEmpty()
+        || !resolved.startsWith(dataDir + QLatin1Char('/'))) {
+        add(Finding::Error, QStringLiteral("link-outside"), group, entry, key,
+            QStringLiteral("\"%1\" data/ klasörünün dışına çıkıyor; görüntüleyici açmaz. Dosyayı "
+                           "data/ içine koyup adını oraya göre yazın.")
+                .arg(value));
+        return;
+    }
+    if (!info.isFile()) {
+        add(Finding::Error, QStringLiteral("link-missing"), group, entry, key,
+            QStringLiteral("data/%1 yok: düğmesi gösterilir ama açılmaz. Ad, büyük ve küçük "
+                           "harfleriyle dosyanın adıyla aynı olmalı.")
+                .arg(value));
+    }
+}
+
+void BookCheck::checkButtonsUnderCovers(const CheckedGroup &group)
+{
+    // The buttons of a question, placed as the viewer places them on the page as authored (one
+    // measuring unit to one pixel); their count is what the chain holds: the zoom button, then the
+    // answer tick and the media buttons.
+    for (const CheckedRegion &cover : group.covers) {
+        for (const CheckedQuestion &question : group.questions) {
+            for (int i = 0; i < question.buttons; ++i) {
+                const QRectF button(
+                    BookContentLoader::buttonPos(question.area, question.region.rect, i),
+                    QSizeF(BookContentLoader::ButtonSize, BookContentLoader::ButtonSize));
+                if (!cover.rect.intersects(button)) {
+                    continue;
+                }
+                add(Finding::Error, QStringLiteral("cover-over-button"), group.name, cover.entry,
+                    QLatin1String(BookKey::Rect),
+                    QStringLiteral(
+                        "Kalıcı örtü %1, %2 sorusunun (index %3) bir düğmesinin üstünde: "
+                        "düğme beyaz örtünün altında görünmez.")
+                        .arg(rectText(cover.rect), question.region.entry)
+                        .arg(question.index));
+                i = question.buttons;
+            }
+        }
+    }
+}
+
+void BookCheck::checkIndices(BookSettings &settings)
+{
+    // The slides in the viewer's order: by index, equal ones in the file's order.
+    const QVector<QuestionSlides::Entry> slides = QuestionSlides::read(settings);
+    const QString question = QLatin1String(BookKey::QuestionItem);
+    QMap<int, const QuestionSlides::Entry *> first;
+    for (const QuestionSlides::Entry &slide : slides) {
+        if (slide.repeat < 2) {
+            first.insert(slide.index, &slide);
+            continue;
+        }
+        const QuestionSlides::Entry *original = first.value(slide.index);
+        add(Finding::Error, QStringLiteral("index-repeat"), slide.group,
+            entryName(question, slide.entry), QLatin1String(BookKey::Index),
+            QStringLiteral("index %1 %2. kez kullanılmış (ilki [%3] %4). Görüntüleyici bu soruya "
+                           "kendi slaytını verir ve slayttaki çizimleri presentation.ini'de "
+                           "\"%5\" grubunda saklar; soruları 0, 1, 2, … diye tekrarsız "
+                           "numaralayın.")
+                .arg(slide.index)
+                .arg(slide.repeat)
+                .arg(original ? original->group : QString(),
+                     original ? entryName(question, original->entry) : QString(),
+                     QuestionSlides::groupName(slide.index, slide.repeat)));
+    }
+    const int count = slides.size();
+    QStringList missing;
+    for (int i = 0; i < count; ++i) {
+        if (!first.contains(i)) {
+            missing.append(QString::number(i));
+        }
+    }
+    if (missing.size() > 10) {
+        missing = missing.mid(0, 10) << QStringLiteral("…");
+    }
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < count) {
+            continue;
+        }
+        add(Finding::Error, QStringLiteral("index-gap"), it.value()->group,
+            entryName(question, it.value()->entry), QLatin1String(BookKey::Index),
+            QStringLiteral("index %1, kitaptaki %2 sorunun 0'dan %3'e kadarki numaralarının "
+                           "dışında: numaralar boşluksuz olmalı%4. Slaytlar arasında sayfa "
+                           "çevirirken sıra bozulur.")
+                .arg(it.key())
+                .arg(count)
+                .arg(count - 1)
+                .arg(missing.isEmpty()
+                         ? QString()
+                         : QStringLiteral(" (eksik: %1)").arg(missing.join(QLatin1String(", ")))));
+    }
+}
+
+void BookCheck::checkToc(BookSettings &settings)
+{
+    bool present = false;
+    settings.beginGroup(Toc);
+    const int size =
+        int(readNumber(settings, Toc, QString(), QStringLiteral("size"), true, &present));
+    settings.endGroup();
+    const QList<int> entries = SettingsArray::beginRead(settings, Toc);
+    // Entries numbered past the size are never read.
+    const QStringList numbered = settings.childGroups();
+    QList<int> beyond;
+    for (const QString &group : numbered) {
+        bool ok = false;
+        const int number = group.toInt(&ok);
+        if (ok && number > qMax(size, 0)) {
+            beyond.append(number);
+        }
+    }
+    for (const int i : entries) {
+        settings.setArrayIndex(i);
+        // The table of contents is a top-level array: its entries are the group's own numbers.
+        const QString entry = QString::number(i + 1);
+        bool hasPage = false;
+        const int page =
+            int(readNumber(settings, Toc, entry, QStringLiteral("pageNumber"), true, &hasPage));
+        if (!hasPage) {
+            add(Finding::Error, QStringLiteral("toc-page-missing"), Toc, entry,
+                QStringLiteral("pageNumber"),
+                QStringLiteral("pageNumber yazılmamış: bu içindekiler girişi ilk sayfaya gider."));
+        } else if (page < 0 || (book.pageCount >= 0 && page >= book.pageCount)) {
+            add(Finding::Error, QStringLiteral("toc-page-outside"), Toc, entry,
+                QStringLiteral("pageNumber"),
+                QStringLiteral("pageNumber=%1 kitabın dışında (sayfalar 0'dan %2'ye kadar); bu "
+                               "giriş hiçbir sayfaya gitmez.")
+                    .arg(page)
+                    .arg(book.pageCount - 1));
+        }
+        if (readText(settings, Toc, entry, QStringLiteral("text")).trimmed().isEmpty()
+            && settings.value(QStringLiteral("text")).type() != QVariant::StringList) {
+            add(Finding::Error, QStringLiteral("toc-text-empty"), Toc, entry,
+                QStringLiteral("text"),
+                QStringLiteral("Metni boş: içindekilerde yazısız bir kutu görünür."));
+        }
+    }
+    settings.endArray();
+    if (present && size > entries.size()) {
+        add(Finding::Error, QStringLiteral("toc-size"), Toc, QString(), QStringLiteral("size"),
+            QStringLiteral("size=%1 ama dosyada %2 giriş var; eksik girişler gösterilmez.")
+                .arg(size)
+                .arg(entries.size()));
+    }
+    if (!beyond.isEmpty()) {
+        std::sort(beyond.begin(), beyond.end());
+        add(Finding::Error, QStringLiteral("toc-size"), Toc, QString(), QStringLiteral("size"),
+            QStringLiteral("size=%1 ama %2 numaralı girişler de var; size'dan sonraki girişler "
+                           "okunmaz.")
+                .arg(qMax(size, 0))
+                .arg(beyond.first()));
+    }
+    if (entries.isEmpty()) {
+        add(Finding::Warning, QStringLiteral("toc-empty"), Toc, QString(), QString(),
+            QStringLiteral("İçindekiler tablosunda hiç giriş yok."));
+    }
+}

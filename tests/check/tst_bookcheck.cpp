@@ -1,0 +1,247 @@
+#include "bookfixture.h"
+
+#include "check/bookcheck.h"
+#include "check/checkreport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// What the checker finds in a book folder: one small broken book per kind of finding, nothing in the
+// clean fixture book, no error in the sample book.
+class TestBookCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void cleanFixtureHasNoFinding();
+    void sampleBookHasNoError();
+    void findings_data();
+    void findings();
+    void missingSettingsFile();
+
+private:
+    QList<Finding> check(const QByteArray &settings);
+    static QString describe(const QList<Finding> &findings);
+
+    QString startDirectory;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void TestBookCheck::init()
+{
+    startDirectory = QDir::currentPath();
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+}
+
+void TestBookCheck::cleanup()
+{
+    QDir::setCurrent(startDirectory);
+    folder.reset();
+}
+
+QList<Finding> TestBookCheck::check(const QByteArray &settings)
+{
+    if (!BookFixture::make(folder->path(), settings) || !QDir::setCurrent(folder->path())) {
+        return {};
+    }
+    BookCheck bookCheck;
+    bookCheck.run();
+    return bookCheck.findings;
+}
+
+QString TestBookCheck::describe(const QList<Finding> &findings)
+{
+    return CheckReport::text(findings);
+}
+
+void TestBookCheck::cleanFixtureHasNoFinding()
+{
+    const QList<Finding> findings = check(BookFixture::settings());
+    QVERIFY2(findings.isEmpty(), qPrintable(describe(findings)));
+}
+
+void TestBookCheck::sampleBookHasNoError()
+{
+    QVERIFY(QDir::setCurrent(qEnvironmentVariable("BOARDBOOK_SAMPLE")));
+    BookCheck bookCheck;
+    bookCheck.run();
+    QVERIFY2(CheckReport::count(bookCheck.findings, Finding::Error) == 0,
+             qPrintable(describe(bookCheck.findings)));
+    QCOMPARE(bookCheck.book.pageCount, 12);
+}
+
+void TestBookCheck::findings_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("key");
+
+    const QString info = QStringLiteral("Info");
+    const QString page = QStringLiteral("Page0");
+    const QString toc = QStringLiteral("Toc");
+    const QString q1 = QStringLiteral("questionItem/1");
+    const QString q2 = QStringLiteral("questionItem/2");
+    const QString none;
+    const QByteArray pw = "documentPassword=" + BookFixture::password();
+
+    QTest::newRow("no PDF name") << QByteArray("pdfName=kitap.pdf\n") << QByteArray()
+                                 << "info-name-missing" << true << info << none << "pdfName";
+    QTest::newRow("splash file missing")
+        << QByteArray("splashName=acilis.png") << QByteArray("splashName=Acilis.png")
+        << "info-file-missing" << true << info << none << "splashName";
+    QTest::newRow("no password") << pw + "\n"
+                                 << QByteArray() << "password-missing" << true << info << none
+                                 << "documentPassword";
+    QTest::newRow("password in lower case")
+        << pw << "documentPassword=" + BookFixture::password().toLower() << "password-form" << true
+        << info << none << "documentPassword";
+    QTest::newRow("password of another book")
+        << pw << "documentPassword=" + QByteArray(64, 'A') << "pdf-not-opened" << true << info
+        << none << "pdfName";
+    QTest::newRow("PDF not encrypted")
+        << QByteArray("pdfName=kitap.pdf") << QByteArray("pdfName=acik.pdf") << "pdf-not-encrypted"
+        << false << info << none << "pdfName";
+    QTest::newRow("saved in cp1254")
+        << QByteArray("answer=42") << QByteArray("answer=\xdd\xe7indekiler") << "encoding-not-utf8"
+        << true << none << none << none;
+    QTest::newRow("unquoted comma in an answer")
+        << QByteArray("answer=42") << QByteArray("answer=3, 5") << "value-list" << true << page
+        << q1 << "answer";
+    QTest::newRow("decimal comma in the zoom")
+        << QByteArray("zoomFactor=1") << QByteArray("zoomFactor=1,5") << "value-list" << true
+        << page << none << "zoomFactor";
+    QTest::newRow("rectangle as a list")
+        << QByteArray("@Rect(100 200 300 150)") << QByteArray("100, 200, 300, 150")
+        << "rect-unparsed" << true << page << q1 << "rect";
+    QTest::newRow("RectF form") << QByteArray("@Rect(100 200 300 150)")
+                                << QByteArray("@RectF(100 200 300 150)") << "rect-unparsed" << true
+                                << page << q1 << "rect";
+    QTest::newRow("zoom out of range")
+        << QByteArray("zoomFactor=1") << QByteArray("zoomFactor=1000") << "number-range" << true
+        << page << none << "zoomFactor";
+    QTest::newRow("index beyond the whole numbers")
+        << QByteArray("1\\index=0") << QByteArray("1\\index=99999999999") << "number-range" << true
+        << page << q1 << "index";
+    QTest::newRow("decimal index") << QByteArray("1\\index=0") << QByteArray("1\\index=0.5")
+                                   << "number-invalid" << true << page << q1 << "index";
+    QTest::newRow("group in lower case")
+        << QByteArray() << QByteArray("\n[page1]\nzoomFactor=1\ndpiX=96\ndpiY=96\n") << "group-name"
+        << true << "page1" << none << none;
+    QTest::newRow("group of no page")
+        << QByteArray() << QByteArray("\n[Page3]\nzoomFactor=1\ndpiX=96\ndpiY=96\n")
+        << "group-no-page" << true << "Page3" << none << none;
+    QTest::newRow("no dpiX") << QByteArray("dpiX=96\n") << QByteArray() << "scale-missing" << true
+                             << page << none << "dpiX";
+    QTest::newRow("zoom 0") << QByteArray("zoomFactor=1") << QByteArray("zoomFactor=0")
+                            << "scale-missing" << true << page << none << "zoomFactor";
+    QTest::newRow("empty region") << QByteArray("@Rect(100 200 300 150)")
+                                  << QByteArray("@Rect(100 200 0 0)") << "region-empty" << true
+                                  << page << q1 << "rect";
+    QTest::newRow("region outside the page")
+        << QByteArray("@Rect(100 200 300 150)") << QByteArray("@Rect(900 200 300 150)")
+        << "region-outside" << true << page << q1 << "rect";
+    QTest::newRow("index repeated") << QByteArray("2\\index=1") << QByteArray("2\\index=0")
+                                    << "index-repeat" << true << page << q2 << "index";
+    QTest::newRow("index gap") << QByteArray("2\\index=1") << QByteArray("2\\index=2")
+                               << "index-gap" << true << page << q2 << "index";
+    QTest::newRow("pageNumber of another page")
+        << QByteArray("questionItem\\1\\pageNumber=0")
+        << QByteArray("questionItem\\1\\pageNumber=1") << "pagenumber-mismatch" << true << page
+        << q1 << "pageNumber";
+    QTest::newRow("area above") << QByteArray("1\\area=0") << QByteArray("1\\area=2")
+                                << "area-above" << false << page << q1 << "area";
+    QTest::newRow("media file missing")
+        << QByteArray("image=resim.png") << QByteArray("image=Resim.png") << "link-missing" << true
+        << page << q1 << "image";
+    QTest::newRow("media file outside data")
+        << QByteArray("image=resim.png") << QByteArray("image=../data/../resim.png")
+        << "link-outside" << true << page << q1 << "image";
+    QTest::newRow("address without a host")
+        << QByteArray("url=https://www.example.org/") << QByteArray("url=https://") << "url-invalid"
+        << true << page << q2 << "url";
+    QTest::newRow("address of another scheme")
+        << QByteArray("url=https://www.example.org/") << QByteArray("url=file:///etc/passwd")
+        << "url-refused" << true << page << q2 << "url";
+    QTest::newRow("curtain in no question")
+        << QByteArray("@Rect(150 520 100 40)") << QByteArray("@Rect(150 700 100 40)")
+        << "curtain-outside-questions" << false << page << "curtainItem/1"
+        << "rect";
+    QTest::newRow("cover over a button")
+        << QByteArray()
+        << QByteArray("permanentCurtainItem\\size=1\npermanentCurtainItem\\1\\rect=@Rect(60 190 "
+                      "40 40)\n")
+        << "cover-over-button" << true << page << "permanentCurtainItem/1"
+        << "rect";
+    QTest::newRow("toc size beyond its entries")
+        << QByteArray("[Toc]\nsize=1") << QByteArray("[Toc]\nsize=3") << "toc-size" << true << toc
+        << none << "size";
+    QTest::newRow("toc page outside the book")
+        << QByteArray("1\\pageNumber=0\n1\\text") << QByteArray("1\\pageNumber=3\n1\\text")
+        << "toc-page-outside" << true << toc << "1"
+        << "pageNumber";
+    QTest::newRow("toc text empty")
+        << QByteArray("1\\text=Birinci b\xc3\xb6l\xc3\xbcm") << QByteArray("1\\text=")
+        << "toc-text-empty" << true << toc << "1"
+        << "text";
+    QTest::newRow("@Rect with decimals")
+        << QByteArray("@Rect(100 200 300 150)") << QByteArray("@Rect(100 200.5 300 150)")
+        << "rect-decimal" << true << page << q1 << "rect";
+    QTest::newRow("quote that runs on")
+        << QByteArray("1\\text=Birinci") << QByteArray("1\\text=\"Birinci") << "quote-runs-on"
+        << true << toc << none << none;
+    QTest::newRow("line without equals")
+        << QByteArray("dpiY=96\n") << QByteArray("dpiY=96\ndpiX 96\n") << "ini-line" << true << page
+        << none << none;
+    QTest::newRow("no toc") << QByteArray("[Toc]\nsize=1") << QByteArray("[Toc]\nsize=0")
+                            << "toc-empty" << false << toc << none << none;
+}
+
+void TestBookCheck::findings()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, code);
+    QFETCH(bool, error);
+    QFETCH(QString, group);
+    QFETCH(QString, entry);
+    QFETCH(QString, key);
+
+    const QByteArray settings = BookFixture::changed(from, to);
+    QVERIFY(!settings.isEmpty());
+    const QList<Finding> findings = check(settings);
+    const auto found = std::find_if(findings.cbegin(), findings.cend(),
+                                    [&](const Finding &f) { return f.code == code; });
+    QVERIFY2(found != findings.cend(), qPrintable(describe(findings)));
+    QCOMPARE(found->severity == Finding::Error, error);
+    QCOMPARE(found->file, QStringLiteral("data/data.ini"));
+    QCOMPARE(found->group, group);
+    QCOMPARE(found->entry, entry);
+    QCOMPARE(found->key, key);
+    QVERIFY(!found->message.isEmpty());
+    for (const Finding &finding : findings) {
+        QVERIFY(!finding.message.toUtf8().contains(BookFixture::password()));
+        QVERIFY(!finding.message.toUtf8().contains(BookFixture::password().toLower()));
+    }
+}
+
+void TestBookCheck::missingSettingsFile()
+{
+    QVERIFY(BookFixture::make(folder->path(), BookFixture::settings()));
+    QVERIFY(QFile::remove(folder->filePath(QStringLiteral("data/data.ini"))));
+    QVERIFY(QDir::setCurrent(folder->path()));
+    BookCheck bookCheck;
+    bookCheck.run();
+    QCOMPARE(bookCheck.findings.size(), 1);
+    QCOMPARE(bookCheck.findings.first().code, QStringLiteral("settings-missing"));
+}
+
+QTEST_MAIN(TestBookCheck)
+#include "tst_bookcheck.moc"

@@ -1,0 +1,247 @@
+#include "bookfixture.h"
+
+#include "check/authoringpictures.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The boardbook-check command as a book author and a build pipeline run it: exit statuses, the
+// report lines, the JSON object, and the page pictures.
+class TestCheckCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void exitStatus_data();
+    void exitStatus();
+    void jsonShape();
+    void pagePicture_data();
+    void pagePicture();
+    void drawFindings_data();
+    void drawFindings();
+
+private:
+    // Runs the command; returns its exit status (-1 when it did not finish) and its output.
+    int run(const QStringList &arguments, QByteArray *out = nullptr, QByteArray *err = nullptr);
+
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void TestCheckCommand::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+}
+
+int TestCheckCommand::run(const QStringList &arguments, QByteArray *out, QByteArray *err)
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("BOARDBOOK_CHECK"), arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (out) {
+        *out = process.readAllStandardOutput();
+    }
+    if (err) {
+        *err = process.readAllStandardError();
+    }
+    return process.exitCode();
+}
+
+void TestCheckCommand::exitStatus_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("lines");
+
+    const QByteArray clean = BookFixture::settings();
+    QTest::newRow("clean book") << clean << QStringList() << 0 << "Sonuç: sorun yok." << 1;
+    QTest::newRow("warning only") << BookFixture::changed("1\\area=0", "1\\area=2") << QStringList()
+                                  << 0 << "Sonuç: 0 hata, 1 uyarı." << 2;
+    QTest::newRow("one error") << BookFixture::changed("image=resim.png", "image=yok.png")
+                               << QStringList() << 1 << "Sonuç: 1 hata, 0 uyarı." << 2;
+    QTest::newRow("no such folder")
+        << QByteArray() << QStringList{QStringLiteral("yok")} << 2 << QString() << 0;
+    QTest::newRow("unknown option")
+        << clean << QStringList{QStringLiteral("--fix")} << 2 << QString() << 0;
+    QTest::newRow("zoom without draw")
+        << clean << QStringList{"--zoom", "2"} << 2 << QString() << 0;
+    QTest::newRow("page list that is not one")
+        << clean << QStringList{"--draw", "resimler", "--pages", "3-1"} << 2 << QString() << 0;
+}
+
+void TestCheckCommand::exitStatus()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QStringList, extra);
+    QFETCH(int, status);
+    QFETCH(QString, summary);
+    QFETCH(int, lines);
+
+    QStringList arguments{folder->path()};
+    if (settings.isEmpty()) {
+        arguments = QStringList{folder->filePath(extra.takeFirst())};
+    } else {
+        QVERIFY(BookFixture::make(folder->path(), settings));
+    }
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(run(arguments + extra, &out, &err), status);
+    if (!summary.isEmpty()) {
+        // One line per finding, then the summary.
+        const QList<QByteArray> report = out.trimmed().split('\n');
+        QCOMPARE(QString::fromUtf8(report.last()), summary);
+        QCOMPARE(report.size(), lines);
+    } else {
+        QVERIFY(out.isEmpty());
+        QVERIFY(err.startsWith("boardbook-check: "));
+    }
+}
+
+void TestCheckCommand::jsonShape()
+{
+    // Two errors and a warning, one of them about the password's form: the password, in either
+    // case, appears nowhere in the output.
+    QByteArray settings =
+        BookFixture::changed("documentPassword=" + BookFixture::password(),
+                             "documentPassword=" + BookFixture::password().toLower());
+    settings.replace("1\\area=0", "1\\area=2");
+    settings.replace("answer=42", "answer=3, 5");
+    QVERIFY(BookFixture::make(folder->path(), settings));
+    QByteArray out;
+    QCOMPARE(run({folder->path(), QStringLiteral("--json")}, &out), 1);
+    QVERIFY(!out.contains(BookFixture::password()));
+    QVERIFY(!out.toLower().contains(BookFixture::password().toLower()));
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject root = document.object();
+    QCOMPARE(root.keys(), (QStringList{"book", "errors", "findings", "warnings"}));
+    QCOMPARE(root.value("book").toString(), QDir(folder->path()).absolutePath());
+    const QJsonArray findings = root.value("findings").toArray();
+    int errors = 0;
+    int warnings = 0;
+    QStringList codes;
+    const QRegularExpression stable(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*$"));
+    for (const QJsonValue &value : findings) {
+        const QJsonObject finding = value.toObject();
+        QCOMPARE(finding.keys(),
+                 (QStringList{"code", "entry", "file", "group", "key", "message", "severity"}));
+        const QString severity = finding.value("severity").toString();
+        QVERIFY(severity == "error" || severity == "warning");
+        (severity == "error" ? errors : warnings) += 1;
+        QVERIFY(stable.match(finding.value("code").toString()).hasMatch());
+        codes.append(finding.value("code").toString());
+        for (const char *place : {"entry", "group", "key"}) {
+            QVERIFY(finding.value(place).isString() || finding.value(place).isNull());
+        }
+        QCOMPARE(finding.value("file").toString(), QStringLiteral("data/data.ini"));
+        QVERIFY(!finding.value("message").toString().isEmpty());
+    }
+    QCOMPARE(root.value("errors").toInt(), errors);
+    QCOMPARE(root.value("warnings").toInt(), warnings);
+    codes.sort();
+    QCOMPARE(codes, (QStringList{"area-above", "password-form", "pdf-not-opened", "value-list"}));
+}
+
+void TestCheckCommand::pagePicture_data()
+{
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<double>("factor");
+
+    // The group was measured at zoom 1 and 96 dpi: its units are pixels of the first picture.
+    QTest::newRow("as measured") << "1" << 96 << 1.0;
+    QTest::newRow("zoom 1.5") << "1.5" << 96 << 1.5;
+    QTest::newRow("72 dpi") << "1" << 72 << 0.75;
+}
+
+void TestCheckCommand::pagePicture()
+{
+    QFETCH(QString, zoom);
+    QFETCH(int, dpi);
+    QFETCH(double, factor);
+
+    QVERIFY(BookFixture::make(folder->path(), BookFixture::settings()));
+    const QString pictures = folder->filePath(QStringLiteral("resimler"));
+    QCOMPARE(run({folder->path(), "--draw", pictures, "--pages", "0", "--zoom", zoom, "--dpi",
+                  QString::number(dpi)}),
+             0);
+    const QString name = AuthoringPictures::pageFileName(0, zoom.toDouble(), dpi);
+    QCOMPARE(name, QStringLiteral("page-000-z%1-%2dpi.png").arg(zoom).arg(dpi));
+    const QImage page(QDir(pictures).filePath(name));
+    QVERIFY(!page.isNull());
+    // A4 at this zoom and resolution, as the viewer renders it.
+    QCOMPARE(page.width(), qRound(595.0 * zoom.toDouble() * dpi / 72.0));
+
+    // The first question's region (100 200 300 150) is outlined in blue on its edges; inside it and
+    // beside it the page shows.
+    const auto isOutline = [&](double x, double y) {
+        const QColor c = page.pixelColor(qRound(x * factor), qRound(y * factor));
+        return qAbs(c.red() - 0) < 8 && qAbs(c.green() - 90) < 8 && qAbs(c.blue() - 200) < 8;
+    };
+    QVERIFY(isOutline(100, 300));
+    QVERIFY(isOutline(400, 300));
+    QVERIFY(isOutline(250, 200));
+    QVERIFY(isOutline(250, 350));
+    QVERIFY(!isOutline(250, 300));
+    QVERIFY(!isOutline(90, 300));
+    QVERIFY(!isOutline(250, 360));
+
+    // Every slide is written, cut as the viewer cuts it on a 1920 × 1080 screen: both regions fit
+    // at scale 5, so the first slide is 1500 × 750 pixels.
+    const QImage slide(QDir(pictures).filePath(QStringLiteral("slide-000.png")));
+    QCOMPARE(slide.size(), QSize(1500, 750));
+    QVERIFY(QFile::exists(QDir(pictures).filePath(QStringLiteral("slide-001.png"))));
+}
+
+void TestCheckCommand::drawFindings_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QString>("code");
+
+    // Taller than four and a half screens: even a tenth of it does not fit on a slide.
+    QTest::newRow("region too large for a slide")
+        << BookFixture::changed("@Rect(100 200 300 150)", "@Rect(100 200 300 6000)") << "0"
+        << "slide-scale-floor";
+    QTest::newRow("page beyond the book") << BookFixture::settings() << "0,7"
+                                          << "draw-page-outside";
+}
+
+void TestCheckCommand::drawFindings()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, pages);
+    QFETCH(QString, code);
+
+    QVERIFY(BookFixture::make(folder->path(), settings));
+    QByteArray out;
+    const QString pictures = folder->filePath(QStringLiteral("resimler"));
+    QVERIFY(run({folder->path(), "--json", "--draw", pictures, "--pages", pages}, &out) >= 0);
+    const QJsonArray findings = QJsonDocument::fromJson(out).object().value("findings").toArray();
+    const auto found = std::find_if(findings.begin(), findings.end(), [&](const QJsonValue &f) {
+        return f.toObject().value("code").toString() == code;
+    });
+    QVERIFY2(found != findings.end(), out.constData());
+    QCOMPARE(found->toObject().value("severity").toString(), QStringLiteral("warning"));
+    // The pages that exist are drawn all the same.
+    QVERIFY(QFile::exists(QDir(pictures).filePath(AuthoringPictures::pageFileName(0, 1, 96))));
+}
+
+QTEST_MAIN(TestCheckCommand)
+#include "tst_checkcommand.moc"
