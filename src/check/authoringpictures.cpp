@@ -171,6 +171,13 @@ void AuthoringPictures::drawContent(QPainter &painter, const CheckedGroup &group
 {
     const PageGroup::Scale scale =
         PageGroup::scale(zoom, dpi, dpi, group.zoomFactor, group.dpiX, group.dpiY);
+    // A finding on the group itself (its zoom or resolutions) frames the whole page.
+    if (check->hasFinding(group.name, QString())) {
+        painter.setPen(QPen(ProblemColor, 8));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(
+            QRectF(4, 4, painter.device()->width() - 8, painter.device()->height() - 8));
+    }
     for (const QList<CheckedRegion> *regions : {&group.curtains, &group.covers}) {
         for (const CheckedRegion &region : *regions) {
             if (check->hasFinding(group.name, region.entry)) {

@@ -185,7 +185,11 @@ void BookCheck::checkInfo(BookSettings &settings)
     settings.beginGroup(Info);
     for (const Name &name : names) {
         const QString key = QLatin1String(name.key);
+        const int before = findings.size();
         const QString value = readText(settings, Info, QString(), key);
+        if (findings.size() > before) {
+            continue;
+        }
         if (value.isEmpty()) {
             add(name.missing, QStringLiteral("info-name-missing"), Info, QString(), key,
                 QStringLiteral("%1 yazılmamış (%2).").arg(key, QString::fromUtf8(name.what)));
@@ -213,8 +217,7 @@ void BookCheck::checkInfo(BookSettings &settings)
         add(Finding::Error, QStringLiteral("password-missing"), Info, QString(),
             QStringLiteral("documentPassword"),
             QStringLiteral("Belge parolası (documentPassword) yazılmamış: şifreli PDF açılmaz."));
-    } else if (!BookSettings::isValidPassword(password.toLatin1())
-               || password.toLatin1() != password.toUtf8()) {
+    } else if (!BookSettings::isValidPassword(password.toLatin1())) {
         // Only the form is described; the value itself never appears in a finding.
         add(Finding::Error, QStringLiteral("password-form"), Info, QString(),
             QStringLiteral("documentPassword"),
