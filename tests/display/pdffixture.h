@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -151,6 +152,22 @@ inline bool encrypt(const QString &in, const QString &out, const QByteArray &use
                 QStringLiteral("256"), QStringLiteral("--"), in, out});
     return qpdf.waitForFinished(60000) && qpdf.exitStatus() == QProcess::NormalExit
            && qpdf.exitCode() == 0;
+}
+
+// A book folder as the program opens it: data/book.pdf, `pages` pages encrypted with the test
+// passwords, and data/data.ini naming it with the owner password in its Info group, followed by
+// `groups` (the book's page groups, as INI text).
+inline bool writeBook(const QString &folder, int pages, const QByteArray &groups = QByteArray())
+{
+    const QString plain = folder + QStringLiteral("/plain.pdf");
+    if (!QDir().mkpath(folder + QStringLiteral("/data")) || !writePdf(plain, pages)
+        || !encrypt(plain, folder + QStringLiteral("/data/book.pdf"))) {
+        return false;
+    }
+    QFile ini(folder + QStringLiteral("/data/data.ini"));
+    const QByteArray text =
+        "[Info]\npdfName=book.pdf\ndocumentPassword=" + ownerPassword() + "\n" + groups;
+    return ini.open(QIODevice::WriteOnly) && ini.write(text) == text.size();
 }
 
 } // namespace PdfFixture

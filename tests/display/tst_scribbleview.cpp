@@ -1,3 +1,4 @@
+// boardbook-test: sanitized
 // The blank board: one 5000 × 5000 sheet per book page, the sheet of the page asked for with Draw
 // selected on every change, no page turning or zoom of its own, and its drawings through
 // scribble.ini.

@@ -1,3 +1,4 @@
+// boardbook-test: sanitized
 // The three views in step in the main window: the board follows the book's page also while hidden,
 // a zoom button's question opens its slide and the slide's page moves the book, and every way back
 // to the book brings back the buttons that the board and the slides take away.
@@ -48,17 +49,10 @@ void TestViewSwitching::initTestCase()
 {
     Q_INIT_RESOURCE(resources);
     QVERIFY(dir.isValid());
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
-    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
-    QVERIFY(PdfFixture::writePdf(plain, 8));
-    QVERIFY(PdfFixture::encrypt(plain, dir.filePath(QStringLiteral("data/book.pdf"))));
-    QFile ini(dir.filePath(QStringLiteral("data/data.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Info]\npdfName=book.pdf\ndocumentPassword=" + PdfFixture::ownerPassword()
-              + "\n[Page2]\nzoomFactor=1\ndpiX=72\ndpiY=72\nquestionItem\\size=1\n"
-                "questionItem\\1\\pageNumber=6\nquestionItem\\1\\index=0\n"
-                "questionItem\\1\\rect=@Rect(40 40 100 60)\n");
-    ini.close();
+    QVERIFY(PdfFixture::writeBook(dir.path(), 8,
+                                  "[Page2]\nzoomFactor=1\ndpiX=72\ndpiY=72\nquestionItem\\size=1\n"
+                                  "questionItem\\1\\pageNumber=6\nquestionItem\\1\\index=0\n"
+                                  "questionItem\\1\\rect=@Rect(40 40 100 60)\n"));
     originalDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
 }
