@@ -160,6 +160,16 @@ changed page1 page1-again
 [ "$CHANGED" -le 50 ] || fail "previous-page button brings the second page back: $CHANGED pixels differ"
 step "page turns by button: next shows the third page, previous the second again"
 
+xdotool key Next
+settle page2-key
+changed page2 page2-key
+[ "$CHANGED" -le 50 ] || fail "Page Down shows the third page: $CHANGED pixels differ from it"
+xdotool key Prior
+settle page1-key
+changed page1 page1-key
+[ "$CHANGED" -le 50 ] || fail "Page Up shows the second page again: $CHANGED pixels differ from it"
+step "page turns by key: Page Down shows the third page, Page Up the second again"
+
 headerBand page1
 before=$band
 press zoomin

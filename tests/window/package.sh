@@ -18,8 +18,12 @@ for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate; do
 done
 [ -f "$config" ] || fail "package: $config is missing (configure the build folder first)"
 
-cpack --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log"; fail "package: cpack failed"; }
+# cpack first brings the build up to date; a build that fails shows in its log.
+if ! cpack --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    tail -n 20 "$work"/package/_CPack_Packages/*/DEB/PreinstallOutput.log 2>/dev/null
+    fail "package: cpack failed"
+fi
 debs=("$work"/package/boardbook_*.deb)
 [ -f "${debs[0]}" ] || { cat "$work/cpack.log"; fail "package: cpack wrote no boardbook_*.deb"; }
 deb="${debs[0]}"
