@@ -163,12 +163,6 @@ void Toolbox::placeBesideView()
     move(parent && parent->isAncestorOf(view) ? view->mapTo(parent, corner) : corner);
 }
 
-void Toolbox::paintEvent(QPaintEvent *event)
-{
-    placeBesideView();
-    QWidget::paintEvent(event);
-}
-
 void Toolbox::showEvent(QShowEvent *event)
 {
     // Above the views, which the main window adds after the tool box.

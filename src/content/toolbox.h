@@ -58,7 +58,6 @@ public:
     QVector<QUrl> links;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

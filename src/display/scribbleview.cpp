@@ -5,6 +5,8 @@
 
 ScribbleView::ScribbleView(QWidget *parent) : View(parent)
 {
+    // A white sheet whatever the desktop's colours.
+    setBackgroundBrush(Qt::white);
     loadPages();
 }
 
