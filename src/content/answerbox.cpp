@@ -62,17 +62,20 @@ void AnswerBox::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void AnswerBox::mousePressEvent(QMouseEvent *event)
+void AnswerBox::dismiss()
 {
-    event->accept();
     hide();
-    // On a slide the tool box's answer toggle goes off with it; left checked, it would show the
-    // answer again at the next repaint of the slide.
     if (Toolbox *toolbox = Toolbox::instance()) {
         if (toolbox->answerToggleButton) {
             toolbox->answerToggleButton->setChecked(false);
         }
     }
+}
+
+void AnswerBox::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    dismiss();
 }
 
 void AnswerBox::placeAtTopRight()

@@ -26,6 +26,9 @@ public:
     void setAnswer(const QString &text);
     int questionIndex() const;
     void setQuestionIndex(int index);
+    // The teacher closes the answer (a tap on it, Escape): on a slide the tool box's answer toggle
+    // goes off with it, or the next repaint of the slide would show the answer again.
+    void dismiss();
 
     // Gap between the display's right edge and the right edge of the window (or screen) it is on.
     static constexpr int RightMargin = 40;

@@ -59,7 +59,7 @@ void KeyboardShortcuts::showFirstOrLastPage(bool last)
 void KeyboardShortcuts::closeWhatIsOpen()
 {
     if (AnswerBox *box = AnswerBox::instance()) {
-        box->hide();
+        box->dismiss();
     }
     window->closeSecondaryBars();
     // A modal dialog takes Escape itself (the shortcuts wait while it is open); this is for one

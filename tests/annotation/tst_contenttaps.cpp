@@ -26,7 +26,8 @@
 using namespace DrawingFixture;
 
 namespace {
-const char Scheme[] = "boardbook-tap";
+// The links are web addresses, which both kinds of link open; the test takes their opening.
+const char Scheme[] = "https";
 // Every item of a row stands with its top-left corner here; a tap lands at the middle of its icon or handle.
 const QPointF Corner(100, 100);
 const QPointF Inside(112, 112);
@@ -64,11 +65,14 @@ void TestContentTaps::initTestCase()
     Q_INIT_RESOURCE(resources);
     box = new AnswerBox(&host);
     QDesktopServices::setUrlHandler(QLatin1String(Scheme), this, "openUrl");
+    // The book's own links open only as web addresses (or files of its data folder).
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
 }
 
 void TestContentTaps::cleanupTestCase()
 {
     QDesktopServices::unsetUrlHandler(QLatin1String(Scheme));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
 void TestContentTaps::init()
@@ -85,14 +89,14 @@ void TestContentTaps::cleanup()
 
 QGraphicsItem *TestContentTaps::makeItem(const QString &kind)
 {
-    const QUrl link(QStringLiteral("%1:lesson").arg(QLatin1String(Scheme)));
+    const QUrl link(QStringLiteral("%1://example.org/lesson").arg(QLatin1String(Scheme)));
     QGraphicsItem *item = nullptr;
     if (kind == QLatin1String("zoom button")) {
         item = new ZoomButton(2, &page->view);
     } else if (kind == QLatin1String("answer tick")) {
         item = new AnswerButton(2, QStringLiteral("Ankara"));
     } else if (kind == QLatin1String("media button")) {
-        item = new FileButton(Media::Url, link);
+        item = new FileButton(Media::Url, QUrl(QStringLiteral("https://example.org/lesson")));
     } else if (kind == QLatin1String("media link")) {
         item = new FileItem(Media::Url, link);
     } else if (kind == QLatin1String("book curtain")) {
