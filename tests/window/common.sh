@@ -149,6 +149,10 @@ start() {
     done
     [ -n "$main" ] || fail "$run start: no full-screen main window within 20 s"
     read -r mainId _ <<<"$main"
+    # A test that expects a question before the table of contents answers it in its own function.
+    if [ -n "${beforeContents:-}" ]; then
+        "$beforeContents"
+    fi
 
     closeTableOfContents "$run start: " || fail "$run start: the table of contents did not open"
     # The pointer waits at the top left of the page side, away from the stroke and the tool bar.
@@ -175,4 +179,114 @@ inkmask() {
         -compose multiply -composite \
         -crop "$((PAGE_RIGHT - PAGE_LEFT + 1))x$((PAGE_BOTTOM - PAGE_TOP + 1))+$PAGE_LEFT+$PAGE_TOP" \
         +repage "$work/$3.png" || fail "ink mask: convert failed on $1.png"
+}
+
+# ---- helpers of the tests that drive the program step by step
+
+# The tool bar's buttons as places in BUTTONS, from the left.
+declare -A place=([previous]=0 [next]=1 [toc]=2 [board]=3 [keypad]=4 [hand]=5 [zoomin]=6
+    [zoomout]=7 [undo]=8 [redo]=9 [clearall]=10 [eraser]=11 [draw]=12 [book]=13 [arrow]=14
+    [line]=15 [highlight]=16 [color]=17 [width]=18 [shape]=19 [countdown]=20 [media]=21 [calc]=22
+    [minimize]=23 [exit]=24)
+
+# Presses a tool bar button by its name in place (after the layout check has set BUTTONS).
+press() {
+    xdotool mousemove "${BUTTONS[${place[$1]}]}" "$BUTTON_Y" click 1 mousemove 5 5
+    sleep 0.3
+}
+
+# Whether $1 and $2 lie at most 3 apart.
+near() {
+    [ $(($1 > $2 ? $1 - $2 : $2 - $1)) -le 3 ]
+}
+
+# Lets the screen settle, then takes screenshot $1.
+settle() {
+    sleep "${2:-0.5}"
+    shoot "$1"
+}
+
+# Drags the left button along the "X Y" lines of $1, a few pixels per move.
+dragAlong() {
+    local moves=() px py
+    while read -r px py; do
+        if [ ${#moves[@]} -eq 0 ]; then
+            moves+=(mousemove "$px" "$py" mousedown 1)
+        else
+            moves+=(mousemove "$px" "$py" sleep 0.01)
+        fi
+    done <<<"$1"
+    xdotool "${moves[@]}" mouseup 1 mousemove 5 5
+}
+
+# A straight path from ($1, $2) to ($3, $4) in $5 moves.
+straight() {
+    awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" -v n="$5" 'BEGIN {
+        for (i = 0; i <= n; ++i) { printf "%d %d\n", x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n }
+    }'
+}
+
+# A wave from x $1 to $2 around y $3 with amplitude $4.
+wave() {
+    awk -v x0="$1" -v x1="$2" -v y="$3" -v a="$4" 'BEGIN {
+        for (i = 0; i <= 80; ++i) { s = i / 80; printf "%d %d\n", x0 + (x1 - x0) * s, y + a * sin(6.2832 * 2 * s) }
+    }'
+}
+
+# Sets FOUND, FOUND_X, FOUND_Y and FOUND_LEFT .. FOUND_BOTTOM for colour $2 in screenshot $1.
+colour() {
+    local found
+    found="$("$screencheck" find "$work/$1.png" "$2" "${3:-30}" "$4" "$5" "$6" "$7")" \
+        || fail "find: screencheck failed on $1.png: $found"
+    eval "$found"
+}
+
+# Sets CHANGED to the number of pixels that differ between screenshots $1 and $2 in a rectangle
+# (the view above the tool bar when none is given).
+changed() {
+    local found
+    found="$("$screencheck" changed "$work/$1.png" "$work/$2.png" "${3:-0}" "${4:-0}" "${5:-1919}" \
+        "${6:-$((BAR_TOP - 1))}")" || fail "changed: screencheck failed on $1.png and $2.png"
+    eval "$found"
+}
+
+# Waits for a window other than the main window; sets dialog to "ID X Y WIDTH HEIGHT".
+dialog() {
+    local _
+    dialog=""
+    for _ in $(seq 1 50); do
+        dialog="$(others | head -1)"
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || { shoot no-dialog; fail "$1: no window opened within 5 s"; }
+    sleep 0.3
+}
+
+# Waits for every window but the main window to close; $1 names the check.
+closed() {
+    local _
+    for _ in $(seq 1 50); do
+        others | grep -q . || return 0
+        sleep 0.1
+    done
+    shoot still-open
+    fail "$1: the window stays open"
+}
+
+# Presses a button of the dialog that dialog found, by its place in the dialog's design size:
+#     tap DESIGN_WIDTH DESIGN_HEIGHT X Y
+tap() {
+    local _ dx dy dw dh
+    read -r _ dx dy dw dh <<<"$dialog"
+    xdotool mousemove $((dx + dw * $3 / $1)) $((dy + dh * $4 / $2)) click 1 mousemove 5 5
+    sleep 0.2
+}
+
+# Copies the sample book's data/ into the test's book folder.
+newBook() {
+    [ -x "$boardbook" ] || fail "program: $boardbook is not built"
+    [ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
+    mkdir -p "$work/book"
+    cp -r "$samplebook/data" "$work/book/data"
 }

@@ -9,10 +9,7 @@ script="${BASH_SOURCE[0]}"
 # shellcheck source=tests/window/common.sh
 source "$(dirname "$script")/common.sh"
 
-[ -x "$boardbook" ] || fail "program: $boardbook is not built"
-[ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
-mkdir -p "$work/book"
-cp -r "$samplebook/data" "$work/book/data"
+newBook
 
 start first
 pass "first start: the book open on its first page, the table of contents closed"
@@ -33,19 +30,11 @@ path="$(awk -v l="$PAGE_LEFT" -v w="$pageWidth" -v t="$PAGE_TOP" -v h="$pageHeig
         printf "%d %d\n", l + w * (0.2 + 0.6 * s), t + h * 0.45 + h * 0.06 * sin(6.2832 * 1.5 * s)
     }
 }')"
-moves=()
-while read -r x y; do
-    if [ ${#moves[@]} -eq 0 ]; then
-        moves+=(mousemove "$x" "$y" mousedown 1)
-    else
-        moves+=(mousemove "$x" "$y" sleep 0.01)
-    fi
-done <<<"$path"
 
 # Picks the tool bar button at x $1, then drags the left button along the path.
 drag() {
     xdotool mousemove "$1" "$BUTTON_Y" click 1 mousemove 5 5 sleep 0.3
-    xdotool "${moves[@]}" mouseup 1 mousemove 5 5
+    dragAlong "$path"
     sleep 0.5
 }
 

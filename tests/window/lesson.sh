@@ -13,11 +13,6 @@ script="${BASH_SOURCE[0]}"
 # shellcheck source=tests/window/common.sh
 source "$(dirname "$script")/common.sh"
 
-# The tool bar's buttons as places in BUTTONS, from the left.
-declare -A place=([previous]=0 [next]=1 [toc]=2 [board]=3 [keypad]=4 [hand]=5 [zoomin]=6
-    [zoomout]=7 [undo]=8 [redo]=9 [clearall]=10 [eraser]=11 [draw]=12 [book]=13 [arrow]=14
-    [line]=15 [highlight]=16 [color]=17 [width]=18 [shape]=19 [countdown]=20 [media]=21 [calc]=22
-    [minimize]=23 [exit]=24)
 steps=0
 
 step() {
@@ -25,92 +20,9 @@ step() {
     pass "$*"
 }
 
-press() {
-    xdotool mousemove "${BUTTONS[${place[$1]}]}" "$BUTTON_Y" click 1 mousemove 5 5
-    sleep 0.3
-}
-
-# Whether $1 and $2 lie at most 3 apart.
-near() {
-    [ $(($1 > $2 ? $1 - $2 : $2 - $1)) -le 3 ]
-}
-
-# Lets the screen settle, then takes screenshot $1.
-settle() {
-    sleep "${2:-0.5}"
-    shoot "$1"
-}
-
 # Screen places of page fractions: x FRACTION, y FRACTION.
 x() { awk -v l="$PAGE_LEFT" -v w="$pageWidth" -v f="$1" 'BEGIN { printf "%d", l + w * f }'; }
 y() { awk -v t="$PAGE_TOP" -v h="$pageHeight" -v f="$1" 'BEGIN { printf "%d", t + h * f }'; }
-
-# Drags the left button along the "X Y" lines of $1, a few pixels per move.
-drag() {
-    local moves=() px py
-    while read -r px py; do
-        if [ ${#moves[@]} -eq 0 ]; then
-            moves+=(mousemove "$px" "$py" mousedown 1)
-        else
-            moves+=(mousemove "$px" "$py" sleep 0.01)
-        fi
-    done <<<"$1"
-    xdotool "${moves[@]}" mouseup 1 mousemove 5 5
-}
-
-# A straight path from ($1, $2) to ($3, $4) in $5 moves.
-straight() {
-    awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" -v n="$5" 'BEGIN {
-        for (i = 0; i <= n; ++i) { printf "%d %d\n", x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n }
-    }'
-}
-
-# A wave from x $1 to $2 around y $3 with amplitude $4.
-wave() {
-    awk -v x0="$1" -v x1="$2" -v y="$3" -v a="$4" 'BEGIN {
-        for (i = 0; i <= 80; ++i) { s = i / 80; printf "%d %d\n", x0 + (x1 - x0) * s, y + a * sin(6.2832 * 2 * s) }
-    }'
-}
-
-# Sets FOUND, FOUND_X, FOUND_Y and FOUND_LEFT .. FOUND_BOTTOM for colour $2 in screenshot $1.
-colour() {
-    local found
-    found="$("$screencheck" find "$work/$1.png" "$2" "${3:-30}" "$4" "$5" "$6" "$7")" \
-        || fail "find: screencheck failed on $1.png: $found"
-    eval "$found"
-}
-
-# Sets CHANGED to the number of pixels that differ between screenshots $1 and $2 in a rectangle
-# (the view above the tool bar when none is given).
-changed() {
-    local found
-    found="$("$screencheck" changed "$work/$1.png" "$work/$2.png" "${3:-0}" "${4:-0}" "${5:-1919}" \
-        "${6:-$((BAR_TOP - 1))}")" || fail "changed: screencheck failed on $1.png and $2.png"
-    eval "$found"
-}
-
-# Waits for a window other than the main window; sets dialog to "ID X Y WIDTH HEIGHT".
-dialog() {
-    local _
-    dialog=""
-    for _ in $(seq 1 50); do
-        dialog="$(others | head -1)"
-        [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || { shoot no-dialog; fail "$1: no window opened within 5 s"; }
-    sleep 0.3
-}
-
-closed() {
-    local _
-    for _ in $(seq 1 50); do
-        others | grep -q . || return 0
-        sleep 0.1
-    done
-    shoot still-open
-    fail "$1: the window stays open"
-}
 
 # The header band of the second page (the book's blue) across rows near the page's top: sets band.
 headerBand() {
@@ -124,10 +36,7 @@ white() {
     percent=$((100 * FOUND / (($4 - $2 + 1) * ($5 - $3 + 1))))
 }
 
-[ -x "$boardbook" ] || fail "program: $boardbook is not built"
-[ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
-mkdir -p "$work/book"
-cp -r "$samplebook/data" "$work/book/data"
+newBook
 ini="$work/book/data/data.ini"
 
 start first
@@ -139,9 +48,8 @@ barBand=(0 $((BAR_TOP - 130)) 1919 $((BAR_TOP - 1)))
 # The table of contents again from its button; its third tile opens the second page.
 press toc
 dialog "table of contents button"
-read -r _ tocX tocY tocWidth tocHeight <<<"$dialog"
 shoot toc
-xdotool mousemove $((tocX + tocWidth * 623 / 1000)) $((tocY + tocHeight * 148 / 1000)) click 1 mousemove 5 5
+tap 1000 1000 623 148
 closed "a tile of the table of contents"
 settle page1
 verdict="$("$screencheck" turned "$work/first-page.png" "$work/page1.png" "$PAGE_LEFT" "$PAGE_TOP" \
@@ -192,7 +100,7 @@ xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
 sleep 0.3
 press draw
 strokePath="$(wave "$(x 0.12)" "$(x 0.88)" "$(y 0.86)" 25)"
-drag "$strokePath"
+dragAlong "$strokePath"
 settle red
 strokeBox=($(($(x 0.12) - 10)) $(($(y 0.86) - 35)) $(($(x 0.88) + 10)) $(($(y 0.86) + 35)))
 colour red ff0000 60 "${strokeBox[@]}"
@@ -204,7 +112,7 @@ step "red pen: the colour bar's red and the draw tool leave a red stroke along t
 
 press highlight
 markPath="$(straight "$(x 0.15)" "$(y 0.93)" "$(x 0.85)" "$(y 0.93)" 60)"
-drag "$markPath"
+dragAlong "$markPath"
 settle marked
 markBox=($(($(x 0.15) - 20)) $(($(y 0.93) - 25)) $(($(x 0.85) + 20)) $(($(y 0.93) + 25)))
 colour marked ffff6a 40 "${markBox[@]}"
@@ -231,7 +139,7 @@ colour shapebar 1e88e5 30 $((BUTTONS[place[shape]] - 40)) "${barBand[1]}" $((BUT
 [ "$FOUND" -ge 200 ] || fail "shape bar: no rectangle button above the shape button"
 xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
 sleep 0.3
-drag "$(straight "$(x 0.60)" "$(y 0.62)" "$(x 0.80)" "$(y 0.70)" 20)"
+dragAlong "$(straight "$(x 0.60)" "$(y 0.62)" "$(x 0.80)" "$(y 0.70)" 20)"
 settle rectangle
 colour rectangle ff0000 60 "$(x 0.55)" "$(y 0.58)" "$(x 0.85)" "$(y 0.74)"
 rectRed=$FOUND
@@ -240,7 +148,7 @@ rectTop=$FOUND_TOP
 [ "$rectRed" -ge $((2 * (pageWidth / 5 + pageHeight / 12) * 2)) ] || fail "rectangle tool: only $rectRed red pixels"
 press arrow
 offset=$((pageWidth * 41 / 100))
-drag "$(straight "$(x 0.70)" "$(y 0.66)" $(($(x 0.70) - offset)) "$(y 0.66)" 20)"
+dragAlong "$(straight "$(x 0.70)" "$(y 0.66)" $(($(x 0.70) - offset)) "$(y 0.66)" 20)"
 settle moved
 colour moved ff0000 60 "$(x 0.55)" "$(y 0.58)" "$(x 0.85)" "$(y 0.74)"
 [ "$FOUND" -le 20 ] || fail "Arrow moves the rectangle: $FOUND red pixels stay in its old place"
@@ -304,7 +212,7 @@ sleep 0.3
 slideBox=(190 440 1010 500)
 colour answer-hidden 000000 90 "${slideBox[@]}"
 [ "$FOUND" -le 20 ] || fail "slide: the band for the drawing is not empty ($FOUND dark pixels)"
-drag "$(wave 200 1000 470 15)"
+dragAlong "$(wave 200 1000 470 15)"
 settle slide-drawn
 colour slide-drawn 000000 90 "${slideBox[@]}"
 slideInk=$FOUND
@@ -327,7 +235,7 @@ xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
 sleep 0.3
 press draw
 boardPath="$(wave 500 1400 300 40)"
-drag "$boardPath"
+dragAlong "$boardPath"
 settle board-drawn
 colour board-drawn ff0000 60 480 240 1420 360
 boardRed=$FOUND
@@ -341,13 +249,9 @@ colour book-again ff0000 60 "${strokeBox[@]}"
 step "board: a red stroke on the sheet; the book button shows the page with its own drawings again"
 
 # The keypad's 4 and GİT open the fourth page; previous shows the third, seen earlier.
-keypad() {
-    xdotool mousemove $((padX + padWidth * $1 / 561)) $((padY + padHeight * $2 / 459)) click 1 mousemove 5 5
-    sleep 0.2
-}
+keypad() { tap 561 459 "$@"; }
 press keypad
 dialog "keypad button"
-read -r _ padX padY padWidth padHeight <<<"$dialog"
 shoot keypad
 keypad 98 174
 keypad 461 330
@@ -362,10 +266,7 @@ changed page2 keypad-previous
 step "keypad: 4 and GİT open the fourth page"
 
 # The calculator: 7 + 5 = shows what typing 1 2 shows, and not the 0 it starts with.
-calculator() {
-    xdotool mousemove $((calcX + calcWidth * $1 / 436)) $((calcY + calcHeight * $2 / 487)) click 1 mousemove 5 5
-    sleep 0.2
-}
+calculator() { tap 436 487 "$@"; }
 press calc
 dialog "calculator button"
 read -r _ calcX calcY calcWidth calcHeight <<<"$dialog"
@@ -391,7 +292,6 @@ step "calculator: 7 + 5 = shows 12; KAPAT closes it"
 # The countdown: 1 minute from the keypad counts down at the top right; the button stops it.
 press countdown
 dialog "countdown button"
-read -r _ padX padY padWidth padHeight <<<"$dialog"
 keypad 98 96
 keypad 461 330
 sleep 0.5
@@ -406,7 +306,6 @@ changed countdown countdown-later "$timerX" "$timerY" $((timerX + timerWidth - 1
 [ "$CHANGED" -ge 10 ] || fail "countdown: its display does not count down"
 press countdown
 dialog "countdown button again"
-read -r _ padX padY padWidth padHeight <<<"$dialog"
 keypad 280 408
 closed "countdown stopped"
 step "countdown: 1 minute from the keypad counts down at the top right; its button again stops it"

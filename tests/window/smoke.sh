@@ -9,10 +9,7 @@ script="${BASH_SOURCE[0]}"
 # shellcheck source=tests/window/common.sh
 source "$(dirname "$script")/common.sh"
 
-[ -x "$boardbook" ] || fail "program: $boardbook is not built"
-[ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
-mkdir -p "$work/book"
-cp -r "$samplebook/data" "$work/book/data"
+newBook
 splashName="$(sed -n 's/^splashName=//p' "$work/book/data/data.ini")"
 password="$(sed -n 's/^documentPassword=//p' "$work/book/data/data.ini")"
 read -r splashWidth splashHeight <<<"$(identify -format '%w %h' "$work/book/data/$splashName")"
