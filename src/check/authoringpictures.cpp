@@ -107,13 +107,12 @@ bool AuthoringPictures::writePages(const QString &folder, const QList<int> &page
     view.screenDpiY = dpi;
     for (const int page : qAsConst(wanted)) {
         if (page < 0 || page >= count) {
-            check->add(
-                Finding::Warning, QStringLiteral("draw-page-outside"), QString(), QString(),
-                QString(),
-                QStringLiteral("--pages: kitapta %1 numaralı sayfa yok (sayfalar 0'dan %2'ye "
-                               "kadar); resmi yapılmadı.")
-                    .arg(page)
-                    .arg(count - 1));
+            check->add(Finding::Warning, QStringLiteral("draw-page-outside"), QString(), QString(),
+                       QString(),
+                       QStringLiteral("--pages: kitapta %1 numaralı sayfa yok (sayfalar 0 ile %2 "
+                                      "arasında); resmi yapılmadı.")
+                           .arg(page)
+                           .arg(count - 1));
             continue;
         }
         auto *scene = new Scene(page, &view);

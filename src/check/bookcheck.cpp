@@ -350,7 +350,7 @@ void BookCheck::checkGroups(BookSettings &settings)
                              : QString()));
         } else if (book.pageCount >= 0 && exact >= book.pageCount) {
             add(Finding::Error, QStringLiteral("group-no-page"), name, QString(), QString(),
-                QStringLiteral("PDF'te %1 numaralı sayfa yok (sayfalar 0'dan %2'ye kadar "
+                QStringLiteral("PDF'te %1 numaralı sayfa yok (sayfalar 0 ile %2 arasında "
                                "numaralanır); bu grup hiçbir sayfada gösterilmez.")
                     .arg(exact)
                     .arg(book.pageCount - 1));
@@ -461,6 +461,13 @@ bool BookCheck::readRegion(BookSettings &settings, const CheckedGroup &group, co
         return false;
     }
     const QVariant value = settings.value(key);
+    if (!value.isValid()) {
+        add(Finding::Error, QStringLiteral("value-unreadable"), name, entry, key,
+            QStringLiteral("Değer ayar biçiminde çözülemiyor (kesik ya da bozuk); görüntüleyici "
+                           "girişi yok sayar. Bölgeyi @Rect(x y genişlik yükseklik) olarak yeniden "
+                           "yazın."));
+        return false;
+    }
     if (value.type() != QVariant::RectF && value.type() != QVariant::Rect) {
         const QString text = value.type() == QVariant::StringList
                                  ? value.toStringList().join(QLatin1String(", "))
@@ -694,7 +701,7 @@ void BookCheck::checkIndices(BookSettings &settings)
         }
         add(Finding::Error, QStringLiteral("index-gap"), it.value()->group,
             entryName(question, it.value()->entry), QLatin1String(BookKey::Index),
-            QStringLiteral("index %1, kitaptaki %2 sorunun 0'dan %3'e kadarki numaralarının "
+            QStringLiteral("index %1, kitaptaki %2 soru için 0 ile %3 arasındaki numaraların "
                            "dışında: numaralar boşluksuz olmalı%4. Slaytlar arasında sayfa "
                            "çevirirken sıra bozulur.")
                 .arg(it.key())
@@ -738,8 +745,8 @@ void BookCheck::checkToc(BookSettings &settings)
         } else if (page < 0 || (book.pageCount >= 0 && page >= book.pageCount)) {
             add(Finding::Error, QStringLiteral("toc-page-outside"), Toc, entry,
                 QStringLiteral("pageNumber"),
-                QStringLiteral("pageNumber=%1 kitabın dışında (sayfalar 0'dan %2'ye kadar); bu "
-                               "giriş hiçbir sayfaya gitmez.")
+                QStringLiteral("pageNumber=%1 kitabın dışında (sayfalar 0 ile %2 arasında); "
+                               "bu giriş hiçbir sayfaya gitmez.")
                     .arg(page)
                     .arg(book.pageCount - 1));
         }
@@ -760,8 +767,9 @@ void BookCheck::checkToc(BookSettings &settings)
     if (!beyond.isEmpty()) {
         std::sort(beyond.begin(), beyond.end());
         add(Finding::Error, QStringLiteral("toc-size"), Toc, QString(), QStringLiteral("size"),
-            QStringLiteral("size=%1 ama %2 numaralı girişler de var; size'dan sonraki girişler "
-                           "okunmaz.")
+            QStringLiteral(
+                "size=%1 ama %2 numaralı girişler de var; size değerinden sonraki girişler "
+                "okunmaz.")
                 .arg(qMax(size, 0))
                 .arg(beyond.first()));
     }

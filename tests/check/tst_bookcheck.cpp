@@ -200,6 +200,24 @@ void TestBookCheck::findings_data()
     QTest::newRow("line without equals")
         << QByteArray("dpiY=96\n") << QByteArray("dpiY=96\ndpiX 96\n") << "ini-line" << true << page
         << none << none;
+    QTest::newRow("group the viewer does not read")
+        << QByteArray() << QByteArray("\n[Sayfa1]\nzoomFactor=1\n") << "group-unknown" << false
+        << "Sayfa1" << none << none;
+    QTest::newRow("no index") << QByteArray("questionItem\\1\\index=0\n") << QByteArray()
+                              << "index-missing" << true << page << q1 << "index";
+    QTest::newRow("empty link") << QByteArray("image=resim.png") << QByteArray("image=")
+                                << "link-empty" << true << page << q1 << "image";
+    QTest::newRow("toc entry without a page")
+        << QByteArray("1\\pageNumber=0\n1\\text") << QByteArray("1\\text") << "toc-page-missing"
+        << true << toc << "1"
+        << "pageNumber";
+    QTest::newRow("cut binary rectangle")
+        << QByteArray("@Rect(100 200 300 150)") << QByteArray("@Variant(\\0\\0\\0\\x14@Y)")
+        << "value-unreadable" << true << page << q1 << "rect";
+    QTest::newRow("array size beyond its entries")
+        << QByteArray("questionItem\\size=2") << QByteArray("questionItem\\size=5") << "array-size"
+        << true << page << "questionItem"
+        << "size";
     QTest::newRow("no toc") << QByteArray("[Toc]\nsize=1") << QByteArray("[Toc]\nsize=0")
                             << "toc-empty" << false << toc << none << none;
 }
