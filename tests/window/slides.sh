@@ -91,8 +91,14 @@ xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
 settle answer
 colour answer ff0000 60 1300 0 1919 220
 [ "$FOUND" -ge 100 ] || fail "answer button: no red answer at the top right ($FOUND red pixels)"
+redLeft=$FOUND_LEFT
 changed slide answer 1810 0 1879 4
-[ "$CHANGED" -le 5 ] || fail "answer: $CHANGED pixels of the slide above the letters changed (a box behind the answer)"
+[ "$CHANGED" -le 5 ] || fail "answer: $CHANGED pixels of the view above the letters changed (a box behind the answer)"
+# Where the answer reaches over the slide's picture, the picture above the letters still shows.
+if [ "$redLeft" -lt $((slideWidth - 20)) ]; then
+    changed slide answer "$redLeft" 0 $((slideWidth - 10)) 4
+    [ "$CHANGED" -le 5 ] || fail "answer: $CHANGED pixels of the picture above the letters changed"
+fi
 colour answer 000000 40 1300 0 1919 220
 [ "$FOUND" -le 50 ] || fail "answer: $FOUND black pixels around the answer"
 pass "answer: red letters over the slide's picture, nothing painted behind them"
