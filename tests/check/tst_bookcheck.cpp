@@ -21,6 +21,7 @@ private slots:
     void findings_data();
     void findings();
     void missingSettingsFile();
+    void guideExampleIsClean();
 
 private:
     QList<Finding> check(const QByteArray &settings);
@@ -259,6 +260,33 @@ void TestBookCheck::missingSettingsFile()
     bookCheck.run();
     QCOMPARE(bookCheck.findings.size(), 1);
     QCOMPARE(bookCheck.findings.first().code, QStringLiteral("settings-missing"));
+}
+
+void TestBookCheck::guideExampleIsClean()
+{
+    // The data.ini that the README's guide for book authors shows, with the fixture's password and
+    // the files it names.
+    QFile readme(qEnvironmentVariable("BOARDBOOK_SOURCE") + QStringLiteral("/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QByteArray text = readme.readAll();
+    const int start = text.indexOf("```ini\n");
+    QVERIFY(start >= 0);
+    QByteArray example = text.mid(start + 7, text.indexOf("```", start + 7) - start - 7);
+    const int key = example.indexOf("documentPassword=");
+    QVERIFY(key >= 0);
+    example.replace(key, example.indexOf('\n', key) - key,
+                    "documentPassword=" + BookFixture::password());
+    QVERIFY(BookFixture::make(folder->path(), example));
+    const QDir data(folder->filePath(QStringLiteral("data")));
+    QVERIFY(data.mkpath(QStringLiteral("resimler")) && data.mkpath(QStringLiteral("ses")));
+    QVERIFY(QFile::copy(data.filePath(QStringLiteral("resim.png")),
+                        data.filePath(QStringLiteral("resimler/ucgen.png"))));
+    QVERIFY(BookFixture::writeFile(data.filePath(QStringLiteral("ses/okuma.mp3")), "ID3"));
+    QVERIFY(QDir::setCurrent(folder->path()));
+    BookCheck bookCheck;
+    bookCheck.run();
+    QVERIFY2(bookCheck.findings.isEmpty(), qPrintable(describe(bookCheck.findings)));
+    QCOMPARE(bookCheck.book.groups.size(), 2);
 }
 
 QTEST_MAIN(TestBookCheck)
