@@ -9,6 +9,9 @@
 # were left.
 #     lesson.sh BOARDBOOK SAMPLEBOOK_FOLDER SCREENCHECK
 # Every failed check prints "FAIL: <check>: ..." and the test exits with 1; the screenshots stay.
+# The checks are shell code in single quotes that expect runs on each new screenshot, so the
+# variables they read and set are unseen by shellcheck.
+# shellcheck disable=SC2016,SC2034,SC2153,SC2154
 script="${BASH_SOURCE[0]}"
 # shellcheck source=tests/window/common.sh
 source "$(dirname "$script")/common.sh"
@@ -28,6 +31,26 @@ y() { awk -v t="$PAGE_TOP" -v h="$pageHeight" -v f="$1" 'BEGIN { printf "%d", t 
 headerBand() {
     colour "$1" 1f6fb2 40 0 "$PAGE_TOP" 1919 "$((PAGE_TOP + 120))"
     band=$((FOUND_RIGHT - FOUND_LEFT))
+}
+
+# Takes screenshot $1 until the check $2 (shell code that reads it) holds, for up to 5 s, as a
+# page or slide may still be rendering on a busy machine; then fails with the message $3, whose
+# variables (written \$NAME) are filled in at that moment.
+expect() {
+    local _
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.5
+        shoot "$1"
+        eval "$2" && return 0
+    done
+    eval "fail \"$3\""
+}
+
+# Takes screenshot $1 again until two in a row half a second apart are the same: a page that serves
+# as a reference must be rendered whole.
+steady() {
+    expect "$1" 'sleep 0.5; shoot "$1-steady"; changed "$1" "$1-steady"; [ "$CHANGED" -eq 0 ]' \
+        "$1 keeps changing: \$CHANGED pixels"
 }
 
 # The share of white pixels inside a rectangle, in percent: white SHOT LEFT TOP RIGHT BOTTOM.
@@ -51,61 +74,56 @@ dialog "table of contents button"
 shoot toc
 tap 1000 1000 623 148
 closed "a tile of the table of contents"
-settle page1
-verdict="$("$screencheck" turned "$work/first-page.png" "$work/page1.png" "$PAGE_LEFT" "$PAGE_TOP" \
-    "$PAGE_RIGHT" "$PAGE_BOTTOM")" || { echo "$verdict"; fail "a tile opens its page: see above"; }
-headerBand page1
-[ "$band" -ge $((pageWidth * 7 / 10)) ] || fail "a tile opens the second page: its header band is $band pixels wide"
+expect page1 'verdict="$("$screencheck" turned "$work/first-page.png" "$work/page1.png" "$PAGE_LEFT" \
+    "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM")" && headerBand page1 && [ "$band" -ge $((pageWidth * 7 / 10)) ]' \
+    "a tile opens the second page: \$verdict; its header band is \$band pixels wide"
+steady page1
 step "table of contents: the tile Milyonlu Sayılar opens the second page, the dialog closes"
 
 press next
-settle page2
-changed page1 page2 "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
-[ "$CHANGED" -ge $((pageWidth * pageHeight / 5)) ] || fail "next-page button: only $CHANGED pixels of the page changed"
+expect page2 'changed page1 page2 "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
+    [ "$CHANGED" -ge $((pageWidth * pageHeight / 5)) ]' "next-page button: only \$CHANGED pixels of the page changed"
+steady page2
 press previous
-settle page1-again
-changed page1 page1-again
-[ "$CHANGED" -le 50 ] || fail "previous-page button brings the second page back: $CHANGED pixels differ"
+expect page1-again 'changed page1 page1-again; [ "$CHANGED" -le 50 ]' \
+    "previous-page button brings the second page back: \$CHANGED pixels differ"
 step "page turns by button: next shows the third page, previous the second again"
 
 xdotool key Next
-settle page2-key
-changed page2 page2-key
-[ "$CHANGED" -le 50 ] || fail "Page Down shows the third page: $CHANGED pixels differ from it"
+expect page2-key 'changed page2 page2-key; [ "$CHANGED" -le 50 ]' \
+    "Page Down shows the third page: \$CHANGED pixels differ from it"
 xdotool key Prior
-settle page1-key
-changed page1 page1-key
-[ "$CHANGED" -le 50 ] || fail "Page Up shows the second page again: $CHANGED pixels differ from it"
+expect page1-key 'changed page1 page1-key; [ "$CHANGED" -le 50 ]' \
+    "Page Up shows the second page again: \$CHANGED pixels differ from it"
 step "page turns by key: Page Down shows the third page, Page Up the second again"
 
 headerBand page1
 before=$band
 press zoomin
-settle zoomed 0.8
-headerBand zoomed
-[ "$band" -ge $((before * 105 / 100)) ] || fail "zoom in: the header band is $band pixels wide, $before before"
+expect zoomed 'headerBand zoomed; [ "$band" -ge $((before * 105 / 100)) ]' \
+    "zoom in: the header band is \$band pixels wide, \$before before"
 zoomedBand=$band
 press zoomout
-settle unzoomed 0.8
-changed page1 unzoomed
-[ "$CHANGED" -le 50 ] || fail "zoom out returns to the fitted page: $CHANGED pixels differ"
+expect unzoomed 'changed page1 unzoomed; [ "$CHANGED" -le 50 ]' \
+    "zoom out returns to the fitted page: \$CHANGED pixels differ"
 step "zoom in enlarges the page ($before to $zoomedBand pixels of header), zoom out fits it again"
 
 # The pen in red: the colour bar's red swatch, then the draw tool, and a wave over the notes box.
-press color
-settle colorbar
-colour colorbar ff0000 20 "${barBand[@]}"
-[ "$FOUND" -ge 200 ] || fail "colour bar: no red swatch above the tool bar ($FOUND red pixels)"
-xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
-sleep 0.3
+# Picks the red swatch of the colour bar.
+red() {
+    press color
+    expect "$1" 'colour "$1" ff0000 20 "${barBand[@]}"; [ "$FOUND" -ge 200 ]' \
+        "colour bar: no red swatch above the tool bar (\$FOUND red pixels)"
+    xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
+    sleep 0.3
+}
+red colorbar
 press draw
 strokePath="$(wave "$(x 0.12)" "$(x 0.88)" "$(y 0.86)" 25)"
 dragAlong "$strokePath"
-settle red
 strokeBox=($(($(x 0.12) - 10)) $(($(y 0.86) - 35)) $(($(x 0.88) + 10)) $(($(y 0.86) + 35)))
-colour red ff0000 60 "${strokeBox[@]}"
-strokeRed=$FOUND
-[ "$strokeRed" -ge $((3 * pageWidth * 76 / 100)) ] || fail "red pen: only $strokeRed red pixels along the stroke"
+expect red 'colour red ff0000 60 "${strokeBox[@]}"; strokeRed=$FOUND; [ "$strokeRed" -ge $((3 * pageWidth * 76 / 100)) ]' \
+    "red pen: only \$strokeRed red pixels along the stroke"
 colour red ff0000 60 "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
 [ "$FOUND" -le $((strokeRed + 20)) ] || fail "red pen: $((FOUND - strokeRed)) red pixels away from the stroke"
 step "red pen: the colour bar's red and the draw tool leave a red stroke along the path ($strokeRed pixels)"
@@ -113,45 +131,38 @@ step "red pen: the colour bar's red and the draw tool leave a red stroke along t
 press highlight
 markPath="$(straight "$(x 0.15)" "$(y 0.93)" "$(x 0.85)" "$(y 0.93)" 60)"
 dragAlong "$markPath"
-settle marked
 markBox=($(($(x 0.15) - 20)) $(($(y 0.93) - 25)) $(($(x 0.85) + 20)) $(($(y 0.93) + 25)))
-colour marked ffff6a 40 "${markBox[@]}"
-markYellow=$FOUND
-[ "$markYellow" -ge $((8 * pageWidth * 70 / 100)) ] || fail "highlighter: only $markYellow yellow pixels along the mark"
+expect marked 'colour marked ffff6a 40 "${markBox[@]}"; markYellow=$FOUND; [ "$markYellow" -ge $((8 * pageWidth * 70 / 100)) ]' \
+    "highlighter: only \$markYellow yellow pixels along the mark"
 step "highlighter: a see-through yellow band along the path ($markYellow pixels)"
 
 press undo
-settle undone
-colour undone ffff6a 40 "${markBox[@]}"
-[ "$FOUND" -le 20 ] || fail "undo removes the highlighter mark: $FOUND yellow pixels stay"
+expect undone 'colour undone ffff6a 40 "${markBox[@]}"; [ "$FOUND" -le 20 ]' \
+    "undo removes the highlighter mark: \$FOUND yellow pixels stay"
 colour undone ff0000 60 "${strokeBox[@]}"
 [ "$FOUND" -ge $((strokeRed * 95 / 100)) ] || fail "undo keeps the red stroke: $FOUND of $strokeRed red pixels"
 press redo
-settle redone
-colour redone ffff6a 40 "${markBox[@]}"
-[ "$FOUND" -ge $((markYellow * 95 / 100)) ] || fail "redo brings the mark back: $FOUND of $markYellow yellow pixels"
+expect redone 'colour redone ffff6a 40 "${markBox[@]}"; [ "$FOUND" -ge $((markYellow * 95 / 100)) ]' \
+    "redo brings the mark back: \$FOUND of \$markYellow yellow pixels"
 step "undo takes the highlighter mark away and keeps the stroke; redo brings the mark back"
 
 # A rectangle from the shape bar over the second exercise, then moved with Arrow onto the first.
 press shape
-settle shapebar
-colour shapebar 1e88e5 30 $((BUTTONS[place[shape]] - 40)) "${barBand[1]}" $((BUTTONS[place[shape]] + 70)) "${barBand[3]}"
-[ "$FOUND" -ge 200 ] || fail "shape bar: no rectangle button above the shape button"
+expect shapebar 'colour shapebar 1e88e5 30 $((BUTTONS[place[shape]] - 40)) "${barBand[1]}" \
+    $((BUTTONS[place[shape]] + 70)) "${barBand[3]}"; [ "$FOUND" -ge 200 ]' \
+    "shape bar: no rectangle button above the shape button"
 xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
 sleep 0.3
 dragAlong "$(straight "$(x 0.60)" "$(y 0.62)" "$(x 0.80)" "$(y 0.70)" 20)"
-settle rectangle
-colour rectangle ff0000 60 "$(x 0.55)" "$(y 0.58)" "$(x 0.85)" "$(y 0.74)"
-rectRed=$FOUND
+expect rectangle 'colour rectangle ff0000 60 "$(x 0.55)" "$(y 0.58)" "$(x 0.85)" "$(y 0.74)"
+    [ "$FOUND" -ge $((2 * (pageWidth / 5 + pageHeight / 12) * 2)) ]' "rectangle tool: only \$FOUND red pixels"
 rectLeft=$FOUND_LEFT
 rectTop=$FOUND_TOP
-[ "$rectRed" -ge $((2 * (pageWidth / 5 + pageHeight / 12) * 2)) ] || fail "rectangle tool: only $rectRed red pixels"
 press arrow
 offset=$((pageWidth * 41 / 100))
 dragAlong "$(straight "$(x 0.70)" "$(y 0.66)" $(($(x 0.70) - offset)) "$(y 0.66)" 20)"
-settle moved
-colour moved ff0000 60 "$(x 0.55)" "$(y 0.58)" "$(x 0.85)" "$(y 0.74)"
-[ "$FOUND" -le 20 ] || fail "Arrow moves the rectangle: $FOUND red pixels stay in its old place"
+expect moved 'colour moved ff0000 60 "$(x 0.55)" "$(y 0.58)" "$(x 0.85)" "$(y 0.74)"; [ "$FOUND" -le 20 ]' \
+    "Arrow moves the rectangle: \$FOUND red pixels stay in its old place"
 colour moved ff0000 60 $(($(x 0.55) - offset)) "$(y 0.58)" $(($(x 0.85) - offset)) "$(y 0.74)"
 { near "$FOUND_LEFT" $((rectLeft - offset)) && near "$FOUND_TOP" "$rectTop"; } \
     || fail "Arrow moves the rectangle by the drag: it stands at $FOUND_LEFT,$FOUND_TOP, expected $((rectLeft - offset)),$rectTop"
@@ -169,13 +180,11 @@ colour moved fdd835 20 $((curtain[0] - 40)) $((curtain[1] - 40)) $((curtain[0] +
 [ "$FOUND" -ge 50 ] || fail "book curtain: no handle at its top left corner"
 handle=("$FOUND_X" "$FOUND_Y")
 xdotool mousemove "${handle[@]}" click 1 mousemove 5 5
-settle curtain-open
-white curtain-open "${inside[@]}"
-[ "$percent" -le 60 ] || fail "the handle opens the curtain: still $percent% white"
+expect curtain-open 'white curtain-open "${inside[@]}"; [ "$percent" -le 60 ]' \
+    "the handle opens the curtain: still \$percent% white"
 xdotool mousemove "${handle[@]}" click 1 mousemove 5 5
-settle curtain-closed
-white curtain-closed "${inside[@]}"
-[ "$percent" -ge 95 ] || fail "the handle closes the curtain again: only $percent% white"
+expect curtain-closed 'white curtain-closed "${inside[@]}"; [ "$percent" -ge 95 ]' \
+    "the handle closes the curtain again: only \$percent% white"
 step "book curtain: its handle opens it and closes it again"
 
 # The first question's zoom button (left of its region) opens its slide with the tool box beside it.
@@ -184,25 +193,21 @@ question=("$(x "$qx")" "$(y "$qy")")
 colour curtain-closed 1e88e5 30 $((question[0] - 90)) $((question[1] - 15)) "${question[0]}" $((question[1] + 45))
 [ "$FOUND" -ge 15 ] || fail "question: no zoom button left of the first question's region"
 xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
-settle slide 0.8
-changed curtain-closed slide
-[ "$CHANGED" -ge $((1920 * BAR_TOP / 10)) ] || fail "zoom button opens the slide: only $CHANGED pixels changed"
 toolStrip=(1700 0 1919 $((BAR_TOP - 1)))
-colour slide 43a047 30 "${toolStrip[@]}"
-[ "$FOUND" -ge 300 ] || fail "slide: the tool box shows no answer button at the right ($FOUND green pixels)"
+expect slide 'changed curtain-closed slide; [ "$CHANGED" -ge $((1920 * BAR_TOP / 10)) ] \
+    && colour slide 43a047 30 "${toolStrip[@]}" && [ "$FOUND" -ge 300 ]' \
+    "zoom button opens the slide with the tool box: \$CHANGED pixels changed, \$FOUND green pixels of the answer button"
 answerButton=("$FOUND_X" "$FOUND_Y")
 penTop=$FOUND_BOTTOM
 answerArea=(1300 0 1919 220)
 colour slide ff0000 60 "${answerArea[@]}"
 [ "$FOUND" -le 20 ] || fail "slide: an answer shows before the answer button is pressed"
 xdotool mousemove "${answerButton[@]}" click 1 mousemove 5 5
-settle answer
-colour answer ff0000 60 "${answerArea[@]}"
-[ "$FOUND" -ge 300 ] || fail "answer button shows the answer: only $FOUND red pixels at the top right"
+expect answer 'colour answer ff0000 60 "${answerArea[@]}"; [ "$FOUND" -ge 300 ]' \
+    "answer button shows the answer: only \$FOUND red pixels at the top right"
 xdotool mousemove "${answerButton[@]}" click 1 mousemove 5 5
-settle answer-hidden
-colour answer-hidden ff0000 60 "${answerArea[@]}"
-[ "$FOUND" -le 20 ] || fail "answer button again hides the answer: $FOUND red pixels stay"
+expect answer-hidden 'colour answer-hidden ff0000 60 "${answerArea[@]}"; [ "$FOUND" -le 20 ]' \
+    "answer button again hides the answer: \$FOUND red pixels stay"
 step "question: its zoom button opens the slide with the tool box; the answer button shows the answer and hides it"
 
 colour slide 1e88e5 30 1780 "$penTop" 1919 $((penTop + 120))
@@ -213,37 +218,25 @@ slideBox=(190 440 1010 500)
 colour answer-hidden 000000 90 "${slideBox[@]}"
 [ "$FOUND" -le 20 ] || fail "slide: the band for the drawing is not empty ($FOUND dark pixels)"
 dragAlong "$(wave 200 1000 470 15)"
-settle slide-drawn
-colour slide-drawn 000000 90 "${slideBox[@]}"
-slideInk=$FOUND
-[ "$slideInk" -ge 2400 ] || fail "the tool box pen draws on the slide: only $slideInk dark pixels"
+expect slide-drawn 'colour slide-drawn 000000 90 "${slideBox[@]}"; slideInk=$FOUND; [ "$slideInk" -ge 2400 ]' \
+    "the tool box pen draws on the slide: only \$slideInk dark pixels"
 press book
-settle book-from-slide
-changed curtain-closed book-from-slide
-[ "$CHANGED" -le 50 ] || fail "the book button leaves the slide for the book page as it was: $CHANGED pixels differ"
+expect book-from-slide 'changed curtain-closed book-from-slide; [ "$CHANGED" -le 50 ]' \
+    "the book button leaves the slide for the book page as it was: \$CHANGED pixels differ"
 step "slide: the tool box pen draws on the slide ($slideInk pixels); the book button returns to the page"
 
 # The board: a red wave on its sheet, then back to the book, which shows its own drawings.
 press board
-settle board
-changed curtain-closed board "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
-[ "$CHANGED" -ge $((pageWidth * pageHeight / 5)) ] || fail "board button shows the board: only $CHANGED pixels changed"
-press color
-settle board-colorbar
-colour board-colorbar ff0000 20 "${barBand[@]}"
-xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
-sleep 0.3
+expect board 'changed curtain-closed board "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
+    [ "$CHANGED" -ge $((pageWidth * pageHeight / 5)) ]' "board button shows the board: only \$CHANGED pixels changed"
+red board-colorbar
 press draw
-boardPath="$(wave 500 1400 300 40)"
-dragAlong "$boardPath"
-settle board-drawn
-colour board-drawn ff0000 60 480 240 1420 360
-boardRed=$FOUND
-[ "$boardRed" -ge 2000 ] || fail "board: only $boardRed red pixels along the stroke"
+dragAlong "$(wave 500 1400 300 40)"
+expect board-drawn 'colour board-drawn ff0000 60 480 240 1420 360; boardRed=$FOUND; [ "$boardRed" -ge 2000 ]' \
+    "board: only \$boardRed red pixels along the stroke"
 press book
-settle book-again
-colour book-again ff0000 60 480 240 1420 360
-[ "$FOUND" -le 20 ] || fail "back to the book: the board's stroke shows on the page ($FOUND red pixels)"
+expect book-again 'colour book-again ff0000 60 480 240 1420 360; [ "$FOUND" -le 20 ]' \
+    "back to the book: the board's stroke shows on the page (\$FOUND red pixels)"
 colour book-again ff0000 60 "${strokeBox[@]}"
 [ "$FOUND" -ge $((strokeRed * 95 / 100)) ] || fail "back to the book: its stroke is gone ($FOUND of $strokeRed)"
 step "board: a red stroke on the sheet; the book button shows the page with its own drawings again"
@@ -256,13 +249,11 @@ shoot keypad
 keypad 98 174
 keypad 461 330
 closed "GİT on the keypad"
-settle keypad-page
-changed page2 keypad-page "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
-[ "$CHANGED" -ge $((pageWidth * pageHeight / 5)) ] || fail "keypad: page 4 is not shown ($CHANGED pixels changed)"
+expect keypad-page 'changed page2 keypad-page "$PAGE_LEFT" "$PAGE_TOP" "$PAGE_RIGHT" "$PAGE_BOTTOM"
+    [ "$CHANGED" -ge $((pageWidth * pageHeight / 5)) ]' "keypad: page 4 is not shown (\$CHANGED pixels changed)"
 press previous
-settle keypad-previous
-changed page2 keypad-previous
-[ "$CHANGED" -le 50 ] || fail "keypad: 4 and GİT show the fourth page; previous does not show the third ($CHANGED pixels differ)"
+expect keypad-previous 'changed page2 keypad-previous; [ "$CHANGED" -le 50 ]' \
+    "keypad: 4 and GİT show the fourth page, so previous shows the third: \$CHANGED pixels differ from it"
 step "keypad: 4 and GİT open the fourth page"
 
 # The calculator: 7 + 5 = shows what typing 1 2 shows, and not the 0 it starts with.
@@ -280,9 +271,8 @@ settle calculator-sum 0.3
 calculator 392 85
 calculator 112 295
 calculator 182 295
-settle calculator-typed 0.3
-changed calculator calculator-typed "${display[@]}"
-[ "$CHANGED" -ge 50 ] || fail "calculator: typing 1 2 does not change its display"
+expect calculator-typed 'changed calculator calculator-typed "${display[@]}"; [ "$CHANGED" -ge 50 ]' \
+    "calculator: typing 1 2 does not change its display"
 changed calculator-sum calculator-typed "${display[@]}"
 [ "$CHANGED" -le 5 ] || fail "calculator: 7 + 5 = does not show 12 ($CHANGED pixels of the display differ from a typed 12)"
 calculator 218 440
@@ -332,9 +322,8 @@ step "exit asks the save question; Save writes user/pdf.ini (two strokes, one re
 
 start second
 press next
-settle second-page1
-colour second-page1 ff0000 60 "${strokeBox[@]}"
-[ "$FOUND" -ge $((strokeRed * 90 / 100)) ] || fail "second start: the stroke is back with $FOUND of $strokeRed red pixels"
+expect second-page1 'colour second-page1 ff0000 60 "${strokeBox[@]}"; [ "$FOUND" -ge $((strokeRed * 90 / 100)) ]' \
+    "second start: the stroke is back with \$FOUND of \$strokeRed red pixels"
 colour second-page1 ffff6a 40 "${markBox[@]}"
 [ "$FOUND" -ge $((markYellow * 90 / 100)) ] || fail "second start: the mark is back with $FOUND of $markYellow yellow pixels"
 colour second-page1 ff0000 60 $(($(x 0.55) - offset)) "$(y 0.58)" $(($(x 0.85) - offset)) "$(y 0.74)"
@@ -344,13 +333,11 @@ white second-page1 "${inside[@]}"
 [ "$percent" -ge 95 ] || fail "second start: the book curtain starts closed again ($percent% white)"
 colour second-page1 1e88e5 30 $((question[0] - 90)) $((question[1] - 15)) "${question[0]}" $((question[1] + 45))
 xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
-settle second-slide 0.8
-colour second-slide 000000 90 "${slideBox[@]}"
-[ "$FOUND" -ge $((slideInk * 90 / 100)) ] || fail "second start: the slide's stroke is back with $FOUND of $slideInk pixels"
+expect second-slide 'colour second-slide 000000 90 "${slideBox[@]}"; [ "$FOUND" -ge $((slideInk * 90 / 100)) ]' \
+    "second start: the slide's stroke is back with \$FOUND of \$slideInk pixels"
 press board
-settle second-board
-colour second-board ff0000 60 480 240 1420 360
-[ "$FOUND" -ge $((boardRed * 90 / 100)) ] || fail "second start: the board's stroke is back with $FOUND of $boardRed pixels"
+expect second-board 'colour second-board ff0000 60 480 240 1420 360; [ "$FOUND" -ge $((boardRed * 90 / 100)) ]' \
+    "second start: the board's stroke is back with \$FOUND of \$boardRed pixels"
 step "second start: the page's stroke, mark and moved rectangle, the slide's and the board's strokes where they were left"
 
 press book
