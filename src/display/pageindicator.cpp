@@ -4,7 +4,8 @@
 
 #include <QEvent>
 
-PageIndicator::PageIndicator(View *view) : QLabel(view), view(view)
+PageIndicator::PageIndicator(View *view)
+    : QLabel(view), view(view), viewObject(view), viewportObject(view->viewport())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -46,8 +47,8 @@ bool PageIndicator::eventFilter(QObject *watched, QEvent *event)
 {
     // Every page change repaints the view, and so does a change of its size; the text is compared
     // before it is set, so a repaint while drawing costs next to nothing.
-    if ((watched == view->viewport() && event->type() == QEvent::Paint)
-        || (watched == view && event->type() == QEvent::Resize)) {
+    if ((watched == viewportObject && event->type() == QEvent::Paint)
+        || (watched == viewObject && event->type() == QEvent::Resize)) {
         refresh();
     }
     return QLabel::eventFilter(watched, event);

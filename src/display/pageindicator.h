@@ -28,4 +28,8 @@ protected:
 
 private:
     View *view;
+    // What the filter compares events against: plain objects, since events still come while the view
+    // is being destroyed and is no View any more.
+    QObject *viewObject;
+    QObject *viewportObject;
 };

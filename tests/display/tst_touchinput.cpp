@@ -4,6 +4,7 @@
 // rejection while a stylus is near, and the stylus's eraser end.
 
 #include "pdffixture.h"
+#include "plainview.h"
 
 #include "annotation/scene.h"
 #include "display/pagescene.h"
@@ -11,7 +12,6 @@
 #include "display/pdfview.h"
 
 #include <QGraphicsPathItem>
-#include <QGraphicsPixmapItem>
 #include <QScrollBar>
 #include <QTabletEvent>
 #include <QTemporaryDir>
@@ -21,34 +21,6 @@
 namespace {
 
 constexpr QSize ViewSize(800, 600);
-
-// Pages that are plain scenes: small enough to be wholly in sight, or larger than the view as a
-// zoomed-in page is.
-class PagesView : public View
-{
-public:
-    PagesView(int pages, const QSizeF &pageSize) : View(nullptr)
-    {
-        for (int i = 0; i < pages; ++i) {
-            auto *scene = new Scene(i, this);
-            scene->setSceneRect(QRectF(QPointF(0, 0), pageSize));
-            scenes.append(scene);
-        }
-        sceneCount = pages;
-    }
-
-    void goToPage(int index) override
-    {
-        if (index < 0 || index >= sceneCount) {
-            return;
-        }
-        currentIndex = index;
-        scenes.at(index)->setToolMode(toolMode);
-        setScene(scenes.at(index));
-    }
-    void nextPage() override { goToPage(currentIndex + 1); }
-    void previousPage() override { goToPage(currentIndex - 1); }
-};
 
 int pathItems(const Scene *scene)
 {
@@ -172,7 +144,7 @@ void TestTouchInput::oneFinger()
     QFETCH(int, pause);
     QFETCH(int, page);
     QFETCH(int, strokes);
-    PagesView view(3, largePage ? QSizeF(3000, 3000) : QSizeF(500, 500));
+    PlainView view(3, largePage ? QSizeF(3000, 3000) : QSizeF(500, 500));
     showView(view);
     view.goToPage(1);
     view.setTool(tool);
@@ -194,7 +166,7 @@ void TestTouchInput::oneFinger()
 
 void TestTouchInput::secondFingerTakesBackTheStroke()
 {
-    PagesView view(1, QSizeF(500, 500));
+    PlainView view(1, QSizeF(500, 500));
     showView(view);
     view.goToPage(0);
     view.setTool(Tool::Draw);
@@ -270,7 +242,7 @@ void TestTouchInput::pinch()
 
 void TestTouchInput::twoFingersPan()
 {
-    PagesView view(1, QSizeF(3000, 3000));
+    PlainView view(1, QSizeF(3000, 3000));
     showView(view);
     view.goToPage(0);
     view.setTool(Tool::Draw);
@@ -295,7 +267,7 @@ void TestTouchInput::twoFingersPan()
 
 void TestTouchInput::palmIgnoredWhileStylusNear()
 {
-    PagesView view(3, QSizeF(500, 500));
+    PlainView view(3, QSizeF(500, 500));
     showView(view);
     view.goToPage(1);
     view.setTool(Tool::Draw);
@@ -316,7 +288,7 @@ void TestTouchInput::palmIgnoredWhileStylusNear()
 
 void TestTouchInput::stylusEraserEnd()
 {
-    PagesView view(1, QSizeF(500, 500));
+    PlainView view(1, QSizeF(500, 500));
     showView(view);
     view.goToPage(0);
     view.setTool(Tool::Highlight);

@@ -2,6 +2,8 @@
 // The view base: the tool guard and cursors, the forwarding guards, hand panning with its limits
 // and the pointer wrap, which only a real mouse gets.
 
+#include "plainview.h"
+
 #include "annotation/addcommand.h"
 #include "annotation/scene.h"
 #include "display/view.h"
@@ -14,34 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-// A view whose pages are plain scenes, as large as asked, so that the base class can be driven
-// alone.
-class PlainView : public View
-{
-public:
-    explicit PlainView(int pages = 0, const QSizeF &pageSize = QSizeF(3000, 3000)) : View(nullptr)
-    {
-        for (int i = 0; i < pages; ++i) {
-            auto *scene = new Scene(i, this);
-            scene->setSceneRect(QRectF(QPointF(0, 0), pageSize));
-            scenes.append(scene);
-        }
-        if (pages > 0) {
-            sceneCount = pages;
-        }
-    }
-
-    void goToPage(int index) override
-    {
-        if (index < 0 || index >= sceneCount) {
-            return;
-        }
-        currentIndex = index;
-        scenes.at(index)->setToolMode(toolMode);
-        setScene(scenes.at(index));
-    }
-};
 
 // Records the mouse presses that reach a scene.
 class PressRecorder : public QObject

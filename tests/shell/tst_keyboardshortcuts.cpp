@@ -1,3 +1,4 @@
+// boardbook-test: sanitized
 // The keys of a keyboard and a presenter's remote: pages, zoom, undo and redo on the view in front,
 // also while the countdown has the keyboard, nothing on the board for the page and zoom keys, and
 // Escape closing what is open except the countdown. No tool bar button takes the keyboard's focus.
@@ -55,14 +56,7 @@ void TestKeyboardShortcuts::initTestCase()
     Q_INIT_RESOURCE(resources);
     QVERIFY(dir.isValid());
     originalDir = QDir::currentPath();
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
-    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
-    QVERIFY(PdfFixture::writePdf(plain, 3));
-    QVERIFY(PdfFixture::encrypt(plain, dir.filePath(QStringLiteral("data/book.pdf"))));
-    QFile ini(dir.filePath(QStringLiteral("data/data.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Info]\npdfName=book.pdf\ndocumentPassword=" + PdfFixture::ownerPassword() + "\n");
-    ini.close();
+    QVERIFY(PdfFixture::writeBook(dir.path(), 3));
     QVERIFY(QDir::setCurrent(dir.path()));
 }
 
