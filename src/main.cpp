@@ -2,6 +2,7 @@
 #include "shell/mainwindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QSplashScreen>
@@ -30,14 +31,20 @@ int main(int argc, char *argv[])
     MainWindow window;
     window.setWindowIcon(QIcon(iconPath));
 
-    // The splash stays up while the book opens; no events are processed meanwhile.
-    QThread::msleep(3000);
-
     // Without a window manager (a kiosk session) a bare full-screen request leaves the window small:
-    // give it the screen's geometry first.
+    // give it the screen's geometry first. The book is laid out for that size before it is shown.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         window.setGeometry(screen->geometry());
     }
+
+    // The splash's pause prepares the lesson: the book's pages, content and drawings are built and
+    // the first page is rendered on a worker. The splash then stays, with no events processed, for
+    // the rest of the 3000 ms, as long as it always stayed.
+    QElapsedTimer pause;
+    pause.start();
+    window.prepareBook();
+    QThread::msleep(static_cast<unsigned long>(qMax<qint64>(0, 3000 - pause.elapsed())));
+
     window.showFullScreen();
     splash->finish(&window);
     splash.reset();

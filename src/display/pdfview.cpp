@@ -1,5 +1,6 @@
 #include "display/pdfview.h"
 
+#include "base/inireader.h"
 #include "content/answerbox.h"
 #include "content/bookcontentloader.h"
 #include "display/pagefit.h"
@@ -7,6 +8,8 @@
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
+
+#include <future>
 
 namespace {
 // Zoom steps add 0.1 in floating point; a step that lands within this of the fit zoom is the fit zoom.
@@ -23,6 +26,11 @@ void PdfView::loadPages()
     if (!document.isLoaded()) {
         return;
     }
+    // The teacher's drawings are read and parsed on a worker while the pages and the book's
+    // content are built here.
+    std::future<IniReader> drawings =
+        std::async(std::launch::async, [] { return IniReader(QStringLiteral("./user/pdf.ini")); });
+    fittedSize = size();
     sceneCount = document.pageCount();
     fitZooms.fill(1.0, sceneCount);
     for (int i = 0; i < sceneCount; ++i) {
@@ -38,7 +46,8 @@ void PdfView::loadPages()
         }
     }
     loadBookContent();
-    readAnnotations(QStringLiteral("./user/pdf.ini"));
+    IniReader drawingsFile = drawings.get();
+    readAnnotations(drawingsFile);
     goToPage(0);
 }
 
@@ -132,6 +141,33 @@ QString PdfView::pageLabel(int index) const
 double PdfView::fitZoom(int index) const
 {
     return index >= 0 && index < fitZooms.size() ? fitZooms.at(index) : 1.0;
+}
+
+void PdfView::refitPages()
+{
+    // The pages are fitted before the window is shown, to the size it is to have; a window manager
+    // may give it another.
+    if (fitZooms.isEmpty() || size() == fittedSize) {
+        return;
+    }
+    fittedSize = size();
+    PdfDocument &document = PdfDocument::instance();
+    for (int i = 0; i < fitZooms.size(); ++i) {
+        if (const std::unique_ptr<PdfPage> page = document.page(i)) {
+            const double fit = PageFit::fitZoom(page->pageSize(), size(), screenDpiX, screenDpiY);
+            if (fit > 0) {
+                fitZooms[i] = fit;
+            }
+        }
+    }
+    // Every other page takes its new fit zoom when it is shown or fetched ahead.
+    goToPage(currentIndex);
+}
+
+void PdfView::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    refitPages();
 }
 
 void PdfView::loadBookContent()

@@ -31,6 +31,8 @@ public:
     QString pageLabel(int index) const override;
 
     void loadBookContent();
+    // Fits the pages again when the view's size is no longer the one they were fitted to.
+    void refitPages();
 
     // The zoom at which a page is shown whole, 1.0 for a page the document could not provide; a page is
     // shown at it when turned to, and it is that page's lower zoom limit.
@@ -44,10 +46,12 @@ public:
 
 protected:
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     PageScene *pageScene(int index) const;
 
-    // One fit zoom per page, in page order.
+    // One fit zoom per page, in page order, and the view's size they were computed for.
     QVector<double> fitZooms;
+    QSize fittedSize;
 };

@@ -3,6 +3,7 @@
 #include "annotation/annotationfile.h"
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
+#include "base/inireader.h"
 #include "base/resourcepixmap.h"
 #include "display/touchgesture.h"
 
@@ -310,7 +311,13 @@ void View::setPenWidth(int width)
 
 void View::readAnnotations(const QString &path)
 {
-    AnnotationFile::readGroups(path, annotationGroups(), screenDpiX, screenDpiY);
+    IniReader file(path);
+    readAnnotations(file);
+}
+
+void View::readAnnotations(IniReader &file)
+{
+    AnnotationFile::readGroups(file, annotationGroups(), screenDpiX, screenDpiY);
 }
 
 bool View::writeAnnotations(const QString &path)

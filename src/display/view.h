@@ -69,6 +69,8 @@ public:
     void setPenColor(const QColor &color);
     void setPenWidth(int width);
     void readAnnotations(const QString &path);
+    // The same from a file already read, for example on a worker thread.
+    void readAnnotations(IniReader &file);
     // Returns false, with the file left as it was, when the drawings could not be written.
     bool writeAnnotations(const QString &path);
     // The scenes' groups in the view's annotation file: "Page%1" of each page index unless a view

@@ -11,6 +11,7 @@
 #include "presentation/presentationview.h"
 #include "shell/keyboardshortcuts.h"
 #include "shell/openbookdocument.h"
+#include "shell/savingnotice.h"
 #include "toolbars/colortoolbar.h"
 #include "toolbars/contentstoolbar.h"
 #include "toolbars/shapetoolbar.h"
@@ -80,8 +81,25 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connectViews();
     new KeyboardShortcuts(this);
 
-    QTimer::singleShot(100, pdfView, &PdfView::loadPages);
+    QTimer::singleShot(100, this, &MainWindow::prepareBook);
     QTimer::singleShot(200, this, &MainWindow::showStartDialogs);
+}
+
+void MainWindow::prepareBook()
+{
+    if (bookPrepared) {
+        return;
+    }
+    bookPrepared = true;
+    // The fit zooms need the book view's size: a window not yet shown has its layouts run now, at
+    // its size, from the window down to the views.
+    for (QWidget *widget : {static_cast<QWidget *>(this), centralWidget(),
+                            static_cast<QWidget *>(stackedWidget)}) {
+        if (QLayout *layout = widget->layout()) {
+            layout->setGeometry(widget->rect());
+        }
+    }
+    pdfView->loadPages();
 }
 
 void MainWindow::connectViews()
@@ -365,6 +383,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::saveAnnotations()
 {
+    // A busy cursor and a line say that it saves, for as long as it takes.
+    const SavingNotice notice(this);
     bool saved = true;
     const std::initializer_list<std::pair<View *, const char *>> files = {
         {pdfView, "./user/pdf.ini"},

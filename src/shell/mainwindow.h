@@ -33,6 +33,9 @@ public:
 
     View *currentView() const;
     void closeSecondaryBars();
+    // Builds the book's pages, content and drawings and asks for the first page's picture, once:
+    // during the splash's pause at start-up, or from the window's first timer.
+    void prepareBook();
 
     QStackedWidget *stackedWidget;
     TocWidget *tocWidget;
@@ -51,6 +54,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    bool bookPrepared = false;
+
     // A toggle of the main tool bar and the floating bar it opens.
     struct SecondaryBar
     {
