@@ -36,7 +36,7 @@ constexpr int DrawnPageStep = 3;
 constexpr int StrokesPerPage = 40;
 constexpr int PointsPerStroke = 300;
 constexpr int Dpi = 96;
-constexpr double TargetNs = 1e9;
+constexpr double TargetNs = 0.5e9;
 
 void add(Scene *scene, QGraphicsItem *item)
 {
@@ -122,7 +122,7 @@ double medianOf(int runs, const std::function<void()> &prepare,
 Figure timeFigure(const QString &name, double ns, bool hasTarget)
 {
     Figure figure{name, Bench::formatMs(ns),
-                  hasTarget ? QStringLiteral("<= 1000 ms") : QStringLiteral("-"),
+                  hasTarget ? QStringLiteral("<= 500 ms") : QStringLiteral("-"),
                   !hasTarget || ns <= TargetNs};
     return figure;
 }

@@ -362,6 +362,7 @@ void AnnotationFile::readGroups(const QString &path, const QList<Group> &pages, 
 
 void AnnotationFile::readGroups(IniReader &settings, const QList<Group> &pages, int dpiX, int dpiY)
 {
+    settings.preparePoints(Key::Points);
     const QStringList groups = settings.childGroups();
     const QSet<QString> stored(groups.cbegin(), groups.cend());
     for (const Group &page : pages) {

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
 
@@ -68,6 +70,33 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
         return slash < 0 ? QString() : fullKey.left(slash);
     }
 
+    // A file of a year of drawings is parsed and decoded in parts on several threads; a small one on
+    // the calling thread alone.
+    constexpr int ParallelBytes = 4 * 1024 * 1024;
+
+    int workerCount()
+    {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return int(std::max(1u, std::min(cores, 8u)));
+    }
+
+    // Runs work(0) to work(count - 1), each on its own thread but the first, and waits for all.
+    template<typename Work>
+    void runParallel(int count, const Work &work)
+    {
+        std::vector<std::thread> threads;
+        threads.reserve(size_t(std::max(0, count - 1)));
+        for (int i = 1; i < count; ++i) {
+            threads.emplace_back([&work, i] { work(i); });
+        }
+        if (count > 0) {
+            work(0);
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+    }
+
 } // namespace
 
 struct IniReader::Private
@@ -99,9 +128,35 @@ struct IniReader::Private
     QStringList arrayBases;
 
     void parse(TextRule rule);
-    bool readLine(int &dataPos, int &lineStart, int &lineLen, int &equalsPos, bool &unclosed) const;
+    struct Chunk
+    {
+        struct Finding
+        {
+            IniFinding::Kind kind;
+            QString fullKey;
+            int offset;
+            QString group;
+        };
+        QVector<Finding> findings;
+        // Entries in file order; a begin of -1 removes the key.
+        QVector<QPair<QString, Entry>> lines;
+        QVector<Section> sections;
+    };
+
+    bool readLine(int &dataPos, int limit, int &lineStart, int &lineLen, int &equalsPos,
+                  bool &unclosed) const;
+    void parseRange(int begin, int limit, bool first, Chunk &out) const;
+    QVector<int> cuts(int begin, int parts) const;
     int sectionEnd(int begin, int end) const;
-    void checkGroup(const QString &group);
+    void checkGroups(const QStringList &groups);
+
+    struct CachedPoints
+    {
+        QVector<QPointF> points;
+        bool ok = false;
+        int bad = 0;
+    };
+    mutable QHash<QString, CachedPoints> pointCache;
     void checkArraySize(const QString &sizeKey);
 
     int lineOf(int offset) const;
@@ -172,7 +227,7 @@ void IniReader::Private::report(IniFinding::Kind kind, const QString &fullKey, i
         }
     }
     findings.append(finding);
-    damagedGroups.insert(finding.group);
+    damagedGroups.insert(topGroupOf(finding.group + QLatin1Char('/')));
     if (findings.size() <= MaxLoggedFindings) {
         qCWarning(lc).noquote() << finding.toString();
     } else if (findings.size() == MaxLoggedFindings + 1) {
@@ -222,12 +277,12 @@ QVariant IniReader::Private::decode(const QString &fullKey, bool *found, bool *s
 // The settings class's readIniLine, with one change: a quoted value that reaches a line starting
 // a group, or the end of the file, ends at the line where its quote opened (unclosed is then
 // true), so a stray quote costs its own line instead of every group after it.
-bool IniReader::Private::readLine(int &dataPos, int &lineStart, int &lineLen, int &equalsPos,
-                                  bool &unclosed) const
+bool IniReader::Private::readLine(int &dataPos, int limit, int &lineStart, int &lineLen,
+                                  int &equalsPos, bool &unclosed) const
 {
     const unsigned char *of = traits().of;
     const char *d = data.constData();
-    const int dataLen = data.size();
+    const int dataLen = limit;
     bool inQuotes = false;
     int quoteLineEnd = -1;
     equalsPos = -1;
@@ -236,6 +291,38 @@ bool IniReader::Private::readLine(int &dataPos, int &lineStart, int &lineLen, in
     lineStart = dataPos;
     while (lineStart < dataLen && (of[uchar(d[lineStart])] & Space)) {
         ++lineStart;
+    }
+
+    // Most lines hold no quote, comment or carriage return and do not end in an escaped line end:
+    // such a line ends at its line feed, found at memchr's speed, and only its key is scanned.
+    if (lineStart < dataLen && d[lineStart] != ';') {
+        const size_t rest = size_t(dataLen - lineStart);
+        const char *begin = d + lineStart;
+        const char *feed = static_cast<const char *>(std::memchr(begin, '\n', rest));
+        const char *end = feed ? feed : d + dataLen;
+        const size_t length = size_t(end - begin);
+        if (!std::memchr(begin, '"', length) && !std::memchr(begin, ';', length)
+            && !std::memchr(begin, '\r', length)) {
+            const char *backslash = end;
+            while (backslash > begin && backslash[-1] == '\\') {
+                --backslash;
+            }
+            // An odd run of backslashes escapes the line feed; an even one ends in an escaped
+            // backslash.
+            if ((end - backslash) % 2 == 0) {
+                for (const char *p = begin; p < end; ++p) {
+                    if (*p == '\\') {
+                        ++p;
+                    } else if (*p == '=') {
+                        equalsPos = int(p - d);
+                        break;
+                    }
+                }
+                dataPos = int(end - d);
+                lineLen = dataPos - lineStart;
+                return lineLen > 0;
+            }
+        }
     }
 
     int i = lineStart;
@@ -249,6 +336,19 @@ bool IniReader::Private::readLine(int &dataPos, int &lineStart, int &lineLen, in
         }
 
         ++i;
+        // Escapes are most of a stored point's bytes: tested first.
+        if (ch == '\\') {
+            if (i < dataLen) {
+                const char escaped = d[i++];
+                if ((escaped == '\n' || escaped == '\r') && i < dataLen) {
+                    const char ch2 = d[i];
+                    if ((escaped == '\n' && ch2 == '\r') || (escaped == '\r' && ch2 == '\n')) {
+                        ++i;
+                    }
+                }
+            }
+            continue;
+        }
         if (ch == '=') {
             if (!inQuotes && equalsPos == -1) {
                 equalsPos = i - 1;
@@ -337,37 +437,36 @@ int IniReader::Private::sectionEnd(int begin, int end) const
     return end;
 }
 
-void IniReader::Private::parse(TextRule rule)
+void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &out) const
 {
     const char *d = data.constData();
-    int dataPos = 0;
-    const uchar *u = reinterpret_cast<const uchar *>(d);
-    if (data.size() >= 3 && u[0] == 0xef && u[1] == 0xbb && u[2] == 0xbf) {
-        codec = QTextCodec::codecForName("UTF-8");
-        dataPos = 3;
-    } else if (rule == Utf8WhenValid && isUtf8WithNonAscii(data)) {
-        codec = QTextCodec::codecForName("UTF-8");
-    }
-
     QString section;
     Section current;
     current.begin = dataPos;
     current.isHeader = false;
 
+    auto report = [&out](IniFinding::Kind kind, const QString &fullKey, int offset,
+                         const QString &group) {
+        out.findings.append({kind, fullKey, offset, group});
+    };
+    auto groupName = [&section]() {
+        return section.isEmpty() ? QString() : section.left(section.size() - 1);
+    };
+
     int lineStart = 0;
     int lineLen = 0;
     int equalsPos = -1;
     bool unclosed = false;
-    while (readLine(dataPos, lineStart, lineLen, equalsPos, unclosed)) {
-        const QString top = topGroupOf(section);
+    while (readLine(dataPos, limit, lineStart, lineLen, equalsPos, unclosed)) {
         if (unclosed) {
-            report(IniFinding::UnclosedQuote, QString(), lineStart,
-                   section.isEmpty() ? QString() : section.left(section.size() - 1));
-            damagedGroups.insert(top);
+            report(IniFinding::UnclosedQuote, QString(), lineStart, groupName());
         }
         if (d[lineStart] == '[') {
             current.end = sectionEnd(current.begin, lineStart);
-            sections.append(current);
+            // A later chunk starts at its group line: it has no part before its first group.
+            if (first || current.isHeader) {
+                out.sections.append(current);
+            }
 
             const char *close =
                 static_cast<const char *>(std::memchr(d + lineStart, ']', size_t(lineLen)));
@@ -389,20 +488,17 @@ void IniReader::Private::parse(TextRule rule)
                 section += QLatin1Char('/');
             }
             current = Section();
-            current.name = section.isEmpty() ? QString() : section.left(section.size() - 1);
+            current.name = groupName();
             current.topGroup = topGroupOf(section);
             current.begin = lineStart;
             if (!close) {
                 report(IniFinding::BadGroupLine, QString(), lineStart, current.name);
-                damagedGroups.insert(current.topGroup);
             }
             continue;
         }
 
         if (equalsPos == -1) {
-            report(IniFinding::LineWithoutEquals, QString(), lineStart,
-                   section.isEmpty() ? QString() : section.left(section.size() - 1));
-            damagedGroups.insert(top);
+            report(IniFinding::LineWithoutEquals, QString(), lineStart, groupName());
             continue;
         }
         int keyEnd = equalsPos;
@@ -410,22 +506,96 @@ void IniReader::Private::parse(TextRule rule)
             --keyEnd;
         }
         const QString key = section + IniValue::unescapedKey(d + lineStart, keyEnd - lineStart);
-        // The writer escapes NUL, so a raw one is damage (a block of zeros after a power cut);
-        // such an entry is skipped.
-        if (std::memchr(d + lineStart, 0, size_t(lineLen))) {
-            report(IniFinding::NulBytes, key, lineStart);
-            damagedGroups.insert(topGroupOf(key));
-            entries.remove(key);
-            continue;
-        }
         Entry entry;
-        entry.begin = equalsPos + 1;
-        entry.end = lineStart + lineLen;
-        entry.lineOffset = lineStart;
-        entries.insert(key, entry);
+        // The writer escapes NUL, so a raw one is damage (a block of zeros after a power cut);
+        // such an entry is skipped, and drops an earlier line of its key.
+        if (std::memchr(d + lineStart, 0, size_t(lineLen))) {
+            report(IniFinding::NulBytes, key, lineStart, QString());
+            entry.begin = -1;
+        } else {
+            entry.begin = equalsPos + 1;
+            entry.end = lineStart + lineLen;
+            entry.lineOffset = lineStart;
+        }
+        out.lines.append({key, entry});
     }
-    current.end = sectionEnd(current.begin, data.size());
-    sections.append(current);
+    current.end = sectionEnd(current.begin, limit);
+    if (first || current.isHeader) {
+        out.sections.append(current);
+    }
+}
+
+// Where a large file may be cut for parsing in parallel: group lines at the start of a line whose
+// line end before them is not escaped. Every line reading ends a line there too (a quoted value
+// ends at a group line), so the parts read exactly as the whole.
+QVector<int> IniReader::Private::cuts(int begin, int parts) const
+{
+    QVector<int> result{begin};
+    const char *d = data.constData();
+    const int size = data.size();
+    for (int k = 1; k < parts; ++k) {
+        int from = std::max(result.last() + 1, int(qint64(size) * k / parts));
+        while (from < size) {
+            const char *found =
+                static_cast<const char *>(std::memchr(d + from, '\n', size_t(size - from)));
+            if (!found) {
+                from = size;
+                break;
+            }
+            const int q = int(found - d) + 1;
+            from = q;
+            if (q >= size || d[q] != '[') {
+                continue;
+            }
+            int e = q - 1;
+            if (e > begin && d[e - 1] == '\r') {
+                --e;
+            }
+            int backslashes = 0;
+            while (e - backslashes > begin && d[e - backslashes - 1] == '\\') {
+                ++backslashes;
+            }
+            if (backslashes % 2 == 0) {
+                break;
+            }
+        }
+        if (from >= size) {
+            break;
+        }
+        result.append(from);
+    }
+    result.append(size);
+    return result;
+}
+
+void IniReader::Private::parse(TextRule rule)
+{
+    int dataPos = 0;
+    const uchar *u = reinterpret_cast<const uchar *>(data.constData());
+    if (data.size() >= 3 && u[0] == 0xef && u[1] == 0xbb && u[2] == 0xbf) {
+        codec = QTextCodec::codecForName("UTF-8");
+        dataPos = 3;
+    } else if (rule == Utf8WhenValid && isUtf8WithNonAscii(data)) {
+        codec = QTextCodec::codecForName("UTF-8");
+    }
+
+    const QVector<int> bounds = cuts(dataPos, data.size() >= ParallelBytes ? workerCount() : 1);
+    QVector<Chunk> chunks(bounds.size() - 1);
+    runParallel(chunks.size(),
+                [&](int i) { parseRange(bounds.at(i), bounds.at(i + 1), i == 0, chunks[i]); });
+    for (const Chunk &chunk : qAsConst(chunks)) {
+        for (const Chunk::Finding &f : chunk.findings) {
+            report(f.kind, f.fullKey, f.offset, f.group);
+        }
+        for (const auto &line : chunk.lines) {
+            if (line.second.begin < 0) {
+                entries.remove(line.first);
+            } else {
+                entries.insert(line.first, line.second);
+            }
+        }
+        sections += chunk.sections;
+    }
 }
 
 IniReader::IniReader(const QString &path, TextRule rule) : d(std::make_unique<Private>())
@@ -720,11 +890,18 @@ QVector<QPointF> IniReader::points(const QString &key, bool *ok) const
     bool good = false;
     if (entry) {
         int bad = 0;
-        good = IniValue::decodePoints(d->data.constData() + entry->begin, entry->end - entry->begin,
-                                      d->codec, result, &bad);
-        if (!good) {
-            d->reportOnce(IniFinding::BadValue, fullKey);
-        } else if (bad > 0) {
+        const auto cached = d->pointCache.find(fullKey);
+        if (cached != d->pointCache.end()) {
+            // Taken once: the reader does not keep a second copy of every stroke.
+            result = std::move(cached->points);
+            good = cached->ok;
+            bad = cached->bad;
+            d->pointCache.erase(cached);
+        } else {
+            good = IniValue::decodePoints(d->data.constData() + entry->begin,
+                                          entry->end - entry->begin, d->codec, result, &bad);
+        }
+        if (!good || bad > 0) {
             d->reportOnce(IniFinding::BadValue, fullKey);
         }
     }
@@ -732,6 +909,30 @@ QVector<QPointF> IniReader::points(const QString &key, bool *ok) const
         *ok = good;
     }
     return result;
+}
+
+void IniReader::preparePoints(const QString &key)
+{
+    const QString suffix = QLatin1Char('/') + key;
+    QVector<QPair<QString, Private::Entry>> work;
+    for (auto it = d->entries.constBegin(); it != d->entries.constEnd(); ++it) {
+        if (it.key().endsWith(suffix)) {
+            work.append({it.key(), it.value()});
+        }
+    }
+    QVector<Private::CachedPoints> results(work.size());
+    const int threads = d->data.size() >= ParallelBytes ? workerCount() : 1;
+    runParallel(threads, [&](int part) {
+        for (int i = part; i < work.size(); i += threads) {
+            const Private::Entry &entry = work.at(i).second;
+            results[i].ok =
+                IniValue::decodePoints(d->data.constData() + entry.begin, entry.end - entry.begin,
+                                       d->codec, results[i].points, &results[i].bad);
+        }
+    });
+    for (int i = 0; i < work.size(); ++i) {
+        d->pointCache.insert(work.at(i).first, std::move(results[i]));
+    }
 }
 
 bool IniReader::pen(const QString &key, QPen *pen) const
@@ -769,26 +970,42 @@ QUrl IniReader::url(const QString &key, bool *ok) const
 
 // ---- findings
 
-void IniReader::Private::checkGroup(const QString &group)
+void IniReader::Private::checkGroups(const QStringList &groups)
 {
-    if (checkedGroups.contains(group)) {
-        return;
-    }
-    checkedGroups.insert(group);
-    const QString prefix = group.isEmpty() ? QString() : group + QLatin1Char('/');
-    for (auto it = entries.lowerBound(prefix);
-         it != entries.constEnd() && it.key().startsWith(prefix); ++it) {
-        if (topGroupOf(it.key()) != group) {
+    QVector<QPair<QString, Entry>> work;
+    for (const QString &group : groups) {
+        if (checkedGroups.contains(group)) {
             continue;
         }
-        bool inRange = true;
-        const bool decodes = IniValue::checkValue(data.constData() + it->begin, it->end - it->begin,
-                                                  codec, &inRange);
-        if (!decodes || !inRange) {
-            reportOnce(decodes ? IniFinding::OutOfRange : IniFinding::BadValue, it.key());
-            damagedGroups.insert(group);
-        } else if (it.key().endsWith(QLatin1String("/size"))) {
-            checkArraySize(it.key());
+        checkedGroups.insert(group);
+        const QString prefix = group.isEmpty() ? QString() : group + QLatin1Char('/');
+        for (auto it = entries.lowerBound(prefix);
+             it != entries.constEnd() && it.key().startsWith(prefix); ++it) {
+            if (topGroupOf(it.key()) == group) {
+                work.append({it.key(), it.value()});
+            }
+        }
+    }
+    // The values decode on several threads; what they found is reported here, in file order.
+    QVector<char> results(work.size());
+    enum { Good, Bad, Insane };
+    const int threads = data.size() >= ParallelBytes ? workerCount() : 1;
+    runParallel(threads, [&](int part) {
+        for (int i = part; i < work.size(); i += threads) {
+            const Entry &entry = work.at(i).second;
+            bool inRange = true;
+            const bool decodes = IniValue::checkValue(data.constData() + entry.begin,
+                                                      entry.end - entry.begin, codec, &inRange);
+            results[i] = !decodes ? Bad : (inRange ? Good : Insane);
+        }
+    });
+    for (int i = 0; i < work.size(); ++i) {
+        const QString &key = work.at(i).first;
+        if (results.at(i) != Good) {
+            reportOnce(results.at(i) == Insane ? IniFinding::OutOfRange : IniFinding::BadValue,
+                       key);
+        } else if (key.endsWith(QLatin1String("/size"))) {
+            checkArraySize(key);
         }
     }
 }
@@ -829,14 +1046,17 @@ void IniReader::checkAllValues()
     for (auto it = d->entries.constBegin(); it != d->entries.constEnd(); ++it) {
         groups.insert(topGroupOf(it.key()));
     }
-    for (const QString &group : qAsConst(groups)) {
-        d->checkGroup(group);
-    }
+    d->checkGroups(QStringList(groups.cbegin(), groups.cend()));
 }
 
 const IniFindings &IniReader::findings() const
 {
     return d->findings;
+}
+
+void IniReader::checkGroups(const QStringList &groups)
+{
+    d->checkGroups(groups);
 }
 
 bool IniReader::groupIsDamaged(const QString &group)
@@ -845,7 +1065,7 @@ bool IniReader::groupIsDamaged(const QString &group)
         checkAllValues();
         return !d->damagedGroups.isEmpty();
     }
-    d->checkGroup(group);
+    d->checkGroups({group});
     return d->damagedGroups.contains(group);
 }
 

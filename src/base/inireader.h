@@ -84,6 +84,9 @@ public:
     // A stroke's point list (a list of points, or one point in a list); points that do not decode
     // or are out of range are dropped and reported.
     QVector<QPointF> points(const QString &key, bool *ok = nullptr) const;
+    // Decodes every point list stored under the key name ("points") at once, on several threads
+    // for a large file; points() then hands each one out.
+    void preparePoints(const QString &key);
     // A stored pen whose colour, brush or width does not decode gives false; a missing pen, or a
     // value that is no pen at all, gives the default pen (reported when there).
     bool pen(const QString &key, QPen *pen) const;
@@ -96,6 +99,9 @@ public:
     // Whether anything in the named top-level group ("Page3") was found damaged, decoding its
     // values first; the whole file for an empty name.
     bool groupIsDamaged(const QString &group);
+    // Decodes the values of the groups at once (on several threads for a large file), so that
+    // groupIsDamaged() answers for them without decoding again.
+    void checkGroups(const QStringList &groups);
 
     // The byte ranges of the file's groups in file order, for the writer: a group's bytes run from
     // its "[" line to its last non-blank byte (end exclusive). The part before the first group line

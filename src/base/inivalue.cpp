@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace IniValue {
 
@@ -74,64 +75,85 @@ const EscapeTable &escapeTable()
     return table;
 }
 
-void appendHex(uint ch, QByteArray &out)
+// "\x" and the character in lower-case hexadecimal without leading zeros, as the settings class
+// writes it (QByteArray::number(ch, 16)).
+char *putHex(uint ch, char *p)
 {
-    out += "\\x";
-    out += QByteArray::number(ch, 16);
+    static const char lower[] = "0123456789abcdef";
+    *p++ = '\\';
+    *p++ = 'x';
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = lower[ch & 15];
+        ch >>= 4;
+    } while (ch != 0);
+    while (n > 0) {
+        *p++ = digits[--n];
+    }
+    return p;
 }
 
-// iniEscapedString written without a codec, for Latin-1 bytes or UTF-16 code units.
+// iniEscapedString written without a codec, for Latin-1 bytes or UTF-16 code units. Writes
+// straight into the output: the points of a year of drawings are tens of megabytes.
 template<typename Char>
 void appendEscapedChars(const Char *data, int size, QByteArray &out)
 {
     const EscapeTable &table = escapeTable();
     const int startPos = out.size();
-    out.reserve(startPos + size + size / 2);
+    // At most six bytes a character ("\xffff") and the two quotes.
+    out.resize(startPos + size * 6 + 2);
+    char *const begin = out.data() + startPos;
+    char *p = begin;
     bool needsQuotes = false;
     bool escapeNextIfDigit = false;
     for (int i = 0; i < size; ++i) {
         const uint ch = data[i];
         if (escapeNextIfDigit && ch < 256 && table.hexDigit[ch]) {
-            appendHex(ch, out);
+            p = putHex(ch, p);
             continue;
         }
         escapeNextIfDigit = false;
         if (ch > 0xff) {
-            appendHex(ch, out);
+            p = putHex(ch, p);
             escapeNextIfDigit = true;
             continue;
         }
         switch (table.cls[ch]) {
         case Plain:
-            out += char(ch);
+            *p++ = char(ch);
             break;
         case Quoting:
             needsQuotes = true;
-            out += char(ch);
+            *p++ = char(ch);
             break;
         case Named:
-            out += '\\';
-            out += table.named[ch];
+            *p++ = '\\';
+            *p++ = table.named[ch];
             break;
         case Hex:
-            appendHex(ch, out);
+            p = putHex(ch, p);
             escapeNextIfDigit = true;
             break;
         case Nul:
-            out += "\\0";
+            *p++ = '\\';
+            *p++ = '0';
             escapeNextIfDigit = true;
             break;
         case Backslashed:
-            out += '\\';
-            out += char(ch);
+            *p++ = '\\';
+            *p++ = char(ch);
             break;
         }
     }
-    if (needsQuotes
-        || (startPos < out.size() && (out.at(startPos) == ' ' || out.at(out.size() - 1) == ' '))) {
-        out.insert(startPos, '"');
-        out += '"';
+    int written = int(p - begin);
+    if (needsQuotes || (written > 0 && (begin[0] == ' ' || p[-1] == ' '))) {
+        std::memmove(begin + 1, begin, size_t(written));
+        begin[0] = '"';
+        begin[written + 1] = '"';
+        written += 2;
     }
+    out.resize(startPos + written);
 }
 
 void appendEscapedLatin1(const QByteArray &text, QByteArray &out)
@@ -156,14 +178,33 @@ void putDouble(QByteArray &bytes, double value)
 constexpr quint32 StreamPointF = 26;
 constexpr quint32 StreamList = 9;
 
-// "@Variant(" and the stream bytes of a point, as Latin-1 bytes.
-void pointText(const QPointF &point, QByteArray &text)
+char *putU32(char *p, quint32 value)
 {
-    text = QByteArrayLiteral("@Variant(");
-    putU32(text, StreamPointF);
-    putDouble(text, point.x());
-    putDouble(text, point.y());
-    text += ')';
+    *p++ = char(value >> 24);
+    *p++ = char(value >> 16);
+    *p++ = char(value >> 8);
+    *p++ = char(value);
+    return p;
+}
+
+char *putDouble(char *p, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    p = putU32(p, quint32(bits >> 32));
+    return putU32(p, quint32(bits));
+}
+
+// The escaped text of one point as the settings class stores it: "@Variant(" and its stream bytes.
+void appendPoint(const QPointF &point, QByteArray &out)
+{
+    uchar text[9 + 4 + 16 + 1];
+    std::memcpy(text, "@Variant(", 9);
+    char *p = putU32(reinterpret_cast<char *>(text) + 9, StreamPointF);
+    p = putDouble(p, point.x());
+    p = putDouble(p, point.y());
+    *p = ')';
+    appendEscapedChars(text, int(sizeof text), out);
 }
 
 // ---- reading
@@ -635,8 +676,7 @@ void appendPoints(const QPointF *points, int count, QByteArray &out)
         if (i != 0) {
             out += ", ";
         }
-        pointText(points[i], text);
-        appendEscapedLatin1(text, out);
+        appendPoint(points[i], out);
     }
 }
 
@@ -709,17 +749,33 @@ QString unescapedKey(const char *key, int to)
     return result;
 }
 
+// The characters after a backslash that stand for one character ("\\n" for a line end).
+struct NamedEscapes
+{
+    char of[256] = {};
+    NamedEscapes()
+    {
+        const char codes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                 {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
+                                 {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+        for (const auto &code : codes) {
+            of[uchar(code[0])] = code[1];
+        }
+    }
+};
+
+const NamedEscapes &namedEscapes()
+{
+    static const NamedEscapes table;
+    return table;
+}
+
 // iniUnescapedStringList of the settings class, writing to an output that keeps the current text
 // and receives each finished list item: the text output builds QStrings, the point output decodes
 // each item in place without making one.
 template<typename Out>
 bool unescapeInto(const char *str, int to, const QTextCodec *codec, Out &out)
 {
-    static const char escapeCodes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
-                                          {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
-                                          {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-    const int numEscapeCodes = int(sizeof(escapeCodes) / sizeof(escapeCodes[0]));
-
     bool isStringList = false;
     bool inQuotedString = false;
     bool currentValueIsQuoted = false;
@@ -745,11 +801,9 @@ StNormal:
                 goto end;
             }
             ch = str[i++];
-            for (int j = 0; j < numEscapeCodes; ++j) {
-                if (ch == escapeCodes[j][0]) {
-                    out.append(ushort(uchar(escapeCodes[j][1])));
-                    goto StNormal;
-                }
+            if (const char named = namedEscapes().of[uchar(ch)]) {
+                out.append(ushort(uchar(named)));
+                goto StNormal;
             }
             if (ch == 'x') {
                 escapeVal = 0;
@@ -828,7 +882,7 @@ StHexEscape:
     }
     if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F')) {
         escapeVal <<= 4;
-        escapeVal += uint(std::strchr(hexDigits, ch) - hexDigits);
+        escapeVal += uint(ch <= '9' ? ch - '0' : ch - 'A' + 10);
         ++i;
         goto StHexEscape;
     } else {
@@ -885,51 +939,65 @@ bool unescape(const char *str, int to, const QTextCodec *codec, QString &text, Q
 
 namespace {
 
-// Collects an item's text as Latin-1 bytes (a character above 255 as '?', as toLatin1() does:
-// no prefix the decoder looks for holds one) and decodes each finished item as a stored point.
-struct PointOut
+// An item's text as Latin-1 bytes (a character above 255 as '?', as toLatin1() does: no prefix
+// the decoders look for holds one), kept in one buffer for every item of a value.
+struct LatinText
 {
-    QByteArray text;
-    QVector<QPointF> &points;
-    int bad = 0;
-    bool items = false;
+    std::string text;
 
-    int length() const { return text.size(); }
-    void append(ushort ch) { text += ch > 0xff ? '?' : char(ch); }
+    int length() const { return int(text.size()); }
+    void append(ushort ch) { text.push_back(ch > 0xff ? '?' : char(ch)); }
     void append(const QString &more)
     {
         for (const QChar ch : more) {
             append(ch.unicode());
         }
     }
-    void appendLatin1(const char *data, int n) { text.append(data, n); }
+    void appendLatin1(const char *data, int n) { text.append(data, size_t(n)); }
     void chopTrailingSpaces(int limit)
     {
-        int n = text.size();
-        while (n > limit && (text.at(n - 1) == ' ' || text.at(n - 1) == '\t')) {
+        size_t n = text.size();
+        while (int(n) > limit && (text[n - 1] == ' ' || text[n - 1] == '\t')) {
             --n;
         }
-        text.truncate(n);
+        text.resize(n);
     }
+    bool isVariant() const
+    {
+        return text.size() >= 10 && text.compare(0, 9, "@Variant(") == 0 && text.back() == ')';
+    }
+    // The stream bytes after "@Variant(".
+    Cursor stream() const
+    {
+        const auto *data = reinterpret_cast<const uchar *>(text.data());
+        return Cursor{data + 9, data + text.size()};
+    }
+};
+
+// Decodes each finished item as a stored point.
+struct PointOut : LatinText
+{
+    QVector<QPointF> &points;
+    int bad = 0;
+
+    explicit PointOut(QVector<QPointF> &points) : points(points) {}
+
     void endItem()
     {
-        items = true;
-        static const QByteArray prefix = QByteArrayLiteral("@Variant(");
-        bool ok = text.startsWith(prefix) && text.endsWith(')');
-        if (ok) {
-            Cursor c{reinterpret_cast<const uchar *>(text.constData()) + prefix.size(),
-                     reinterpret_cast<const uchar *>(text.constData()) + text.size()};
+        bool ok = false;
+        if (isVariant()) {
+            Cursor c = stream();
             bool sane = true;
             QPointF point;
             ok = c.u32() == StreamType::PointF && readPoint(c, &point, &sane) && sane;
             if (ok) {
                 points.append(point);
             }
-        }
-        if (!ok && !text.startsWith(prefix)) {
+        } else if (text.compare(0, 9, "@Variant(") != 0) {
             // Any other stored form the settings class reads as a point ("@Point(1 2)").
             bool decodes = true;
-            const QVariant value = fromText(QString::fromLatin1(text), &decodes);
+            const QVariant value =
+                fromText(QString::fromLatin1(text.data(), int(text.size())), &decodes);
             const int type = value.userType();
             if (decodes && (type == QMetaType::QPointF || type == QMetaType::QPoint)) {
                 const QPointF point = value.toPointF();
@@ -948,11 +1016,160 @@ struct PointOut
 
 } // namespace
 
+namespace {
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hexValue(char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// The point lists the writer stores ("@Variant(...), "@Variant(...)", ...), decoded in one pass
+// without the general unescaping. It follows the general rules exactly for what it accepts and
+// gives up (false) on anything else - a line continuation, a stray quote, a byte above 127, an item
+// of another form, a value of one item - which the general path then reads. points may be null
+// when only the count of bad points is wanted.
+bool fastPoints(const char *data, int size, QVector<QPointF> *points, int *bad)
+{
+    const NamedEscapes &named = namedEscapes();
+    const char *p = data;
+    const char *const end = data + size;
+    int items = 0;
+    *bad = 0;
+    while (p < end && (*p == ' ' || *p == '\t')) {
+        ++p;
+    }
+    for (;;) {
+        bool quoted = false;
+        bool wasQuoted = false;
+        if (p < end && *p == '"') {
+            quoted = wasQuoted = true;
+            ++p;
+        }
+        if (end - p < 9 || std::memcmp(p, "@Variant(", 9) != 0) {
+            return false;
+        }
+        p += 9;
+        uchar text[64];
+        int n = 0;
+        int chopLimit = 0;
+        for (;;) {
+            if (p >= end) {
+                break;
+            }
+            const char c = *p;
+            if (c == '\\') {
+                if (end - p < 2) {
+                    return false;
+                }
+                const char e = p[1];
+                p += 2;
+                uint value;
+                if (const char code = named.of[uchar(e)]) {
+                    value = uchar(code);
+                } else if (e == 'x') {
+                    if (p >= end || !isHexDigit(*p)) {
+                        return false;
+                    }
+                    value = 0;
+                    while (p < end && isHexDigit(*p)) {
+                        value = (value << 4) + uint(hexValue(*p++));
+                    }
+                } else if (e >= '0' && e <= '7') {
+                    value = uint(e - '0');
+                    while (p < end && *p >= '0' && *p <= '7') {
+                        value = (value << 3) + uint(*p++ - '0');
+                    }
+                } else {
+                    return false;
+                }
+                value &= 0xffff;
+                if (n == int(sizeof text)) {
+                    return false;
+                }
+                text[n++] = value > 0xff ? uchar('?') : uchar(value);
+                chopLimit = n;
+                continue;
+            }
+            if (c == '"') {
+                if (!quoted) {
+                    return false;
+                }
+                ++p;
+                quoted = false;
+                while (p < end && (*p == ' ' || *p == '\t')) {
+                    ++p;
+                }
+                if (p < end && *p != ',') {
+                    return false;
+                }
+                break;
+            }
+            if (c == ',' && !quoted) {
+                break;
+            }
+            if (uchar(c) >= 0x80 || n == int(sizeof text)) {
+                return false;
+            }
+            text[n++] = uchar(c);
+            ++p;
+        }
+        if (quoted) {
+            // The quote never closed: the general path reads it.
+            return false;
+        }
+        if (!wasQuoted) {
+            while (n > chopLimit && (text[n - 1] == ' ' || text[n - 1] == '\t')) {
+                --n;
+            }
+        }
+        if (n < 1 || text[n - 1] != ')') {
+            return false;
+        }
+        Cursor c{text, text + n};
+        bool sane = true;
+        QPointF point;
+        if (c.u32() != StreamType::PointF || !readPoint(c, &point, &sane)) {
+            return false;
+        }
+        if (!sane) {
+            ++*bad;
+        } else if (points) {
+            points->append(point);
+        }
+        ++items;
+        if (p >= end) {
+            break;
+        }
+        // *p is the comma between items.
+        ++p;
+        while (p < end && (*p == ' ' || *p == '\t')) {
+            ++p;
+        }
+        if (p >= end) {
+            // A list ending in a comma ends in an empty text: the general path reads it.
+            return false;
+        }
+    }
+    // A value of one item is no list.
+    return items >= 2;
+}
+
+} // namespace
+
 bool decodePoints(const char *data, int size, const QTextCodec *codec, QVector<QPointF> &points,
                   int *bad)
 {
     points.clear();
-    PointOut out{QByteArray(), points};
+    if (fastPoints(data, size, &points, bad)) {
+        return true;
+    }
+    points.clear();
+    PointOut out(points);
     out.text.reserve(64);
     if (unescapeInto(data, size, codec, out)) {
         *bad = out.bad;
@@ -961,7 +1178,8 @@ bool decodePoints(const char *data, int size, const QTextCodec *codec, QVector<Q
     // Not a list: a stroke of one point is stored as a list variant holding it.
     bool ok = true;
     bool sane = true;
-    const QVariant value = fromText(QString::fromLatin1(out.text), &ok, &sane);
+    const QVariant value =
+        fromText(QString::fromLatin1(out.text.data(), int(out.text.size())), &ok, &sane);
     *bad = 0;
     // An empty stroke is stored as "@Invalid()"; any other single value is no point list.
     if (!ok || (value.isValid() && value.userType() != QMetaType::QVariantList)) {
@@ -984,14 +1202,12 @@ bool decodePoints(const char *data, int size, const QTextCodec *codec, QVector<Q
 namespace {
 
 // Checks a stored text without keeping it: a "@Variant(" form must decode and be in range.
-void checkText(const QByteArray &text, bool *ok, bool *sane)
+void checkText(const LatinText &item, bool *ok, bool *sane)
 {
-    static const QByteArray variant = QByteArrayLiteral("@Variant(");
-    if (!text.startsWith(variant) || !text.endsWith(')')) {
+    if (!item.isVariant()) {
         return;
     }
-    Cursor c{reinterpret_cast<const uchar *>(text.constData()) + variant.size(),
-             reinterpret_cast<const uchar *>(text.constData()) + text.size()};
+    Cursor c = item.stream();
     // Points are most of a file; they are checked without making a variant.
     Cursor peek = c;
     if (peek.u32() == StreamType::PointF) {
@@ -1006,32 +1222,14 @@ void checkText(const QByteArray &text, bool *ok, bool *sane)
     *ok = *ok && itemOk;
 }
 
-struct CheckOut
+struct CheckOut : LatinText
 {
-    QByteArray text;
     bool ok = true;
     bool sane = true;
 
-    int length() const { return text.size(); }
-    void append(ushort ch) { text += ch > 0xff ? '?' : char(ch); }
-    void append(const QString &more)
-    {
-        for (const QChar ch : more) {
-            append(ch.unicode());
-        }
-    }
-    void appendLatin1(const char *data, int n) { text.append(data, n); }
-    void chopTrailingSpaces(int limit)
-    {
-        int n = text.size();
-        while (n > limit && (text.at(n - 1) == ' ' || text.at(n - 1) == '\t')) {
-            --n;
-        }
-        text.truncate(n);
-    }
     void endItem()
     {
-        checkText(text, &ok, &sane);
+        checkText(*this, &ok, &sane);
         text.clear();
     }
 };
@@ -1040,10 +1238,15 @@ struct CheckOut
 
 bool checkValue(const char *data, int size, const QTextCodec *codec, bool *sane)
 {
+    int bad = 0;
+    if (fastPoints(data, size, nullptr, &bad)) {
+        *sane = bad == 0;
+        return true;
+    }
     CheckOut out;
     out.text.reserve(64);
     if (!unescapeInto(data, size, codec, out)) {
-        checkText(out.text, &out.ok, &out.sane);
+        checkText(out, &out.ok, &out.sane);
     }
     *sane = out.sane;
     return out.ok;

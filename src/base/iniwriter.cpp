@@ -2,12 +2,16 @@
 
 #include "base/inivalue.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -75,18 +79,47 @@ void IniWriter::setValue(const QString &key, const QVariant &value)
     IniValue::appendEscapedKey(full, line);
     line += '=';
     IniValue::appendValue(value, line);
-    rewritten[currentGroup].insert(full, line);
+    rewritten[currentGroup].insert(full, Line{line, QVector<QPointF>(), false});
 }
 
 void IniWriter::setPoints(const QString &key, const QVector<QPointF> &points)
 {
     const QString full = fullKey(key);
     QByteArray line;
-    line.reserve(points.size() * 64 + 32);
     IniValue::appendEscapedKey(full, line);
     line += '=';
-    IniValue::appendPoints(points.constData(), points.size(), line);
-    rewritten[currentGroup].insert(full, line);
+    rewritten[currentGroup].insert(full, Line{line, points, true});
+}
+
+void IniWriter::encodePending()
+{
+    QVector<Line *> pending;
+    for (auto group = rewritten.begin(); group != rewritten.end(); ++group) {
+        for (Line &line : group.value()) {
+            if (line.pending) {
+                pending.append(&line);
+            }
+        }
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int threads = pending.size() >= 64 ? int(std::max(1u, std::min(cores, 8u))) : 1;
+    auto encode = [&pending, threads](int part) {
+        for (int i = part; i < pending.size(); i += threads) {
+            Line *line = pending.at(i);
+            line->bytes.reserve(line->bytes.size() + line->points.size() * 72 + 16);
+            IniValue::appendPoints(line->points.constData(), line->points.size(), line->bytes);
+            line->points = QVector<QPointF>();
+            line->pending = false;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int part = 1; part < threads; ++part) {
+        workers.emplace_back(encode, part);
+    }
+    encode(0);
+    for (std::thread &worker : workers) {
+        worker.join();
+    }
 }
 
 void IniWriter::beginWriteArray(const QString &name)
@@ -112,17 +145,26 @@ void IniWriter::endArray()
 
 QByteArray IniWriter::contents() const
 {
-    const QByteArray &bytes = old.bytes();
     QByteArray out;
-    qint64 estimate = bytes.size();
-    for (auto it = rewritten.constBegin(); it != rewritten.constEnd(); ++it) {
-        for (const QByteArray &line : it.value()) {
-            estimate += line.size() + 1;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    writeTo(buffer);
+    return out;
+}
+
+// The new file in pieces, straight to the device: the old groups' bytes and the new lines are
+// never copied into one more buffer of the file's size.
+bool IniWriter::writeTo(QIODevice &device) const
+{
+    const QByteArray &bytes = old.bytes();
+    bool ok = true;
+    auto put = [&device, &ok](const char *data, qint64 size) {
+        if (ok && size > 0 && device.write(data, size) != size) {
+            ok = false;
         }
-    }
-    out.reserve(int(std::min<qint64>(estimate + 64, std::numeric_limits<int>::max() / 2)));
+    };
     if (bytes.startsWith("\xef\xbb\xbf")) {
-        out += "\xef\xbb\xbf";
+        put(bytes.constData(), 3);
     }
     bool first = true;
     auto append = [&](const char *data, int size) {
@@ -130,25 +172,36 @@ QByteArray IniWriter::contents() const
             return;
         }
         if (!first) {
-            out += '\n';
+            put("\n", 1);
         }
         first = false;
-        out.append(data, size);
+        put(data, size);
         if (data[size - 1] != '\n' && data[size - 1] != '\r') {
-            out += '\n';
+            put("\n", 1);
         }
     };
     auto appendGroup = [&](const QString &group) {
-        const QMap<QString, QByteArray> &lines = rewritten[group];
+        const QMap<QString, Line> &lines = rewritten[group];
         if (lines.isEmpty()) {
             return;
         }
-        QByteArray chunk = groupLine(group);
-        for (const QByteArray &line : lines) {
-            chunk += line;
-            chunk += '\n';
+        if (!first) {
+            put("\n", 1);
         }
-        append(chunk.constData(), chunk.size());
+        first = false;
+        const QByteArray header = groupLine(group);
+        put(header.constData(), header.size());
+        for (const Line &line : lines) {
+            if (line.pending) {
+                QByteArray encoded = line.bytes;
+                IniValue::appendPoints(line.points.constData(), line.points.size(), encoded);
+                encoded += '\n';
+                put(encoded.constData(), encoded.size());
+            } else {
+                put(line.bytes.constData(), line.bytes.size());
+                put("\n", 1);
+            }
+        }
     };
 
     QSet<QString> present;
@@ -186,7 +239,7 @@ QByteArray IniWriter::contents() const
     while (nextPending < pending.size()) {
         appendGroup(pending.at(nextPending++));
     }
-    return out;
+    return ok;
 }
 
 bool IniWriter::commit()
@@ -201,6 +254,7 @@ bool IniWriter::commit()
     if (old.exists()) {
         // A rewritten group loses whatever of it did not decode; any other damage stays in the
         // file's untouched bytes, but the first save after it keeps a copy all the same.
+        old.checkGroups(rewritten.keys());
         for (auto it = rewritten.constBegin(); it != rewritten.constEnd(); ++it) {
             damaged = old.groupIsDamaged(it.key()) || damaged;
         }
@@ -224,12 +278,12 @@ bool IniWriter::commit()
         qCWarning(lc).noquote() << "Kept the damaged file" << path << "as" << copy;
     }
 
-    const QByteArray bytes = contents();
+    encodePending();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+    if (!writeTo(file) || !file.flush() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         return false;
     }

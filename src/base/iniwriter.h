@@ -3,6 +3,7 @@
 #include "base/inireader.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QMap>
 #include <QPointF>
 #include <QString>
@@ -39,6 +40,7 @@ public:
 
     // The new file's bytes.
     QByteArray contents() const;
+    bool writeTo(QIODevice &device) const;
     // Writes the file; false when it could not be written, the old file then unchanged.
     bool commit();
     // The kept copy of a damaged file made by the last commit(), or empty.
@@ -49,9 +51,18 @@ private:
 
     QString path;
     IniReader old;
-    // Rewritten groups: key (within the group) to its encoded "key=value" line; an empty map
-    // removes the group.
-    QMap<QString, QMap<QString, QByteArray>> rewritten;
+    // A "key=value" line, or the points still to be encoded after its "key=" (they are encoded
+    // at the commit, on several threads when there are many).
+    struct Line
+    {
+        QByteArray bytes;
+        QVector<QPointF> points;
+        bool pending = false;
+    };
+    void encodePending();
+
+    // Rewritten groups: key (within the group) to its line; an empty map removes the group.
+    QMap<QString, QMap<QString, Line>> rewritten;
     QString currentGroup;
     QString arrayName;
     int arrayIndex = -1;

@@ -284,6 +284,24 @@ void compareGroup(QSettings &settings, IniReader &reader)
                                       QLatin1String(actual.typeName()))));
         }
     }
+    // A list's points as the annotation reader takes them: those that are points within range.
+    for (const QString &key : keys) {
+        const QVariant expected = settings.value(key);
+        if (expected.userType() != QMetaType::QVariantList) {
+            continue;
+        }
+        QVector<QPointF> points;
+        const QVariantList list = expected.toList();
+        for (const QVariant &item : list) {
+            const QPointF point = item.toPointF();
+            if ((item.userType() == QMetaType::QPointF || item.userType() == QMetaType::QPoint)
+                && std::isfinite(point.x()) && std::isfinite(point.y())
+                && std::fabs(point.x()) <= 1e6 && std::fabs(point.y()) <= 1e6) {
+                points.append(point);
+            }
+        }
+        QCOMPARE(reader.points(key), points);
+    }
     const QStringList groups = settings.childGroups();
     for (const QString &group : groups) {
         settings.beginGroup(group);

@@ -97,6 +97,31 @@ void TestIniReader::matchesSettings_data()
             << file.readAll() << false;
     }
 
+    // Large enough to be parsed in parts on several threads: every part must read as the whole.
+    {
+        const QString path = dir.filePath(QStringLiteral("large.ini"));
+        QSettings settings(path, QSettings::IniFormat);
+        for (int page = 0; page < 240; ++page) {
+            const QList<IniFixtures::Value> values = IniFixtures::randomValues(quint32(page), 6);
+            for (const IniFixtures::Value &value : values) {
+                settings.setValue(QStringLiteral("Page%1/").arg(page) + value.key, value.value);
+            }
+            QVariantList points;
+            for (int i = 0; i < 300; ++i) {
+                points << QPointF(i * 1.37, page + i * 0.5);
+            }
+            settings.setValue(QStringLiteral("Page%1/drawItem/1/points").arg(page), points);
+            settings.setValue(QStringLiteral("Page%1/answer").arg(page),
+                              QStringLiteral("iki\n[satır]; \"tırnak\""));
+        }
+        settings.sync();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.size() > 4 * 1024 * 1024);
+        QTest::newRow("large file read in parts") << bytes << false;
+    }
+
     const QStringList books = {qEnvironmentVariable("BOARDBOOK_SAMPLE"),
                                qEnvironmentVariable("BOARDBOOK_TESTBOOK")};
     for (const QString &book : books) {
