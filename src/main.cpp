@@ -1,8 +1,14 @@
 #include "base/booksettings.h"
+#include "base/log.h"
+#include "shell/instancelock.h"
 #include "shell/mainwindow.h"
+#include "shell/recoverykeeper.h"
+#include "shell/terminationsignals.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QScreen>
 #include <QSplashScreen>
@@ -14,6 +20,15 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
+
+    // One program per book folder: a second start says so and ends, touching none of its files.
+    InstanceLock lock;
+    if (!lock.acquireAtStart()) {
+        return 0;
+    }
+    if (QFileInfo(QStringLiteral("./data")).isDir()) {
+        Log::install(QStringLiteral("./user/boardbook.log"));
+    }
 
     BookSettings settings;
     const QString splashPath =
@@ -29,6 +44,20 @@ int main(int argc, char *argv[])
     app.processEvents();
 
     MainWindow window;
+    // A shutdown or a closed session ends the program without the save question: the drawings
+    // go to the recovery files first, and the next start offers them back.
+    TerminationSignals terminations(&app);
+    bool terminated = false;
+    QObject::connect(
+        &terminations, &TerminationSignals::received, &window, [&window, &terminated](int number) {
+            terminated = true;
+            window.recoveryKeeper->writeNow();
+            qDebug().noquote() << QStringLiteral(
+                                      "Ended by signal %1; unsaved drawings are kept for the "
+                                      "next start")
+                                      .arg(number);
+            QCoreApplication::exit(0);
+        });
     window.setWindowIcon(QIcon(iconPath));
 
     // Without a window manager (a kiosk session) a bare full-screen request leaves the window small:
@@ -48,5 +77,9 @@ int main(int argc, char *argv[])
     window.showFullScreen();
     splash->finish(&window);
     splash.reset();
+    // A signal during start-up ended the loops that ran so far; the main one must not start.
+    if (terminated) {
+        return 0;
+    }
     return app.exec();
 }

@@ -1,10 +1,25 @@
 #include "annotation/mediainsertion.h"
 
+#include "base/fingerbuttons.h"
+
+#include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +33,153 @@ MediaInsertion::AddressDialogRunner &addressDialogRunner()
 {
     static MediaInsertion::AddressDialogRunner runner;
     return runner;
+}
+
+MediaInsertion::FailureNotice &failureNotice()
+{
+    static MediaInsertion::FailureNotice notice;
+    return notice;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MediaInsertion", text);
+}
+
+// One copy in progress, shared by the GUI thread, which shows its progress, and the worker, which
+// does the reading and writing. Only plain data and atomics cross between them.
+struct CopyJob
+{
+    QString source;
+    QString temporary;
+    qint64 size = 0;
+    std::atomic<qint64> copied{0};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> finished{false};
+    // Set by the worker before finished.
+    bool readFailed = false;
+    bool writeFailed = false;
+    QString error;
+};
+
+// Runs on the worker. The data reaches the disk (fsync) before the caller renames the file, so a
+// power cut never leaves a link to a half-written copy.
+void runCopy(CopyJob &job)
+{
+    QFile in(job.source);
+    QFile out(job.temporary);
+    if (!in.open(QIODevice::ReadOnly)) {
+        job.readFailed = true;
+        job.error = in.errorString();
+    } else if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        job.writeFailed = true;
+        job.error = out.errorString();
+    } else {
+        constexpr qint64 chunk = 1 << 20;
+        QByteArray buffer;
+        while (!job.cancelled.load()) {
+            buffer = in.read(chunk);
+            if (buffer.isEmpty()) {
+                if (in.error() != QFileDevice::NoError) {
+                    job.readFailed = true;
+                    job.error = in.errorString();
+                }
+                break;
+            }
+            if (out.write(buffer) != buffer.size() || !out.flush()) {
+                job.writeFailed = true;
+                job.error = out.errorString();
+                break;
+            }
+            job.copied += buffer.size();
+        }
+        if (!job.readFailed && !job.writeFailed && !job.cancelled.load()
+            && ::fsync(out.handle()) != 0) {
+            job.writeFailed = true;
+            job.error = QStringLiteral("the data could not be synced to the disk");
+        }
+        out.close();
+    }
+    job.finished = true;
+}
+
+// Copies source to target through a temporary file beside it; true when target is complete.
+// failure receives the reason in Turkish, empty when the teacher cancelled.
+bool copyThroughTemporary(const QString &source, const QString &target, QWidget *over,
+                          QString *failure)
+{
+    const QFileInfo info(source);
+    const QString folder = QFileInfo(target).absolutePath();
+    CopyJob job;
+    job.source = source;
+    job.size = info.size();
+    job.temporary = folder + QStringLiteral("/.copying-%1-").arg(QCoreApplication::applicationPid())
+                    + QFileInfo(target).fileName();
+    // A copy cut short by a crash of an earlier run of this number.
+    QFile::remove(job.temporary);
+
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < job.size) {
+        qDebug().noquote() << QStringLiteral("Copy into ./user/ failed: %1: not enough space")
+                                  .arg(info.fileName());
+        *failure = tr("Dosya kopyalanamadı: diskte yeterli yer yok.");
+        return false;
+    }
+
+    QProgressDialog progress(tr("Dosya kopyalanıyor: %1").arg(info.fileName()), tr("İptal"), 0,
+                             1000, over);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    makeButtonsFingerSized(&progress);
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress,
+                     [&job] { job.cancelled = true; });
+
+    // The window keeps answering while the worker copies: this loop runs the GUI thread's events.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (job.finished.load()) {
+            loop.quit();
+            return;
+        }
+        if (job.size > 0) {
+            progress.setValue(int(job.copied.load() * 1000 / job.size));
+        }
+    });
+    std::thread worker(runCopy, std::ref(job));
+    poll.start();
+    loop.exec();
+    worker.join();
+    progress.hide();
+
+    bool done = !job.cancelled.load() && !job.readFailed && !job.writeFailed;
+    if (done && !QFile::rename(job.temporary, target)) {
+        done = false;
+        job.writeFailed = true;
+        job.error = QStringLiteral("the copy could not be renamed into place");
+    }
+    if (done) {
+        return true;
+    }
+    QFile::remove(job.temporary);
+    if (job.cancelled.load()) {
+        failure->clear();
+        return false;
+    }
+    qDebug().noquote() << QStringLiteral("Copy into ./user/ failed: %1: %2")
+                              .arg(info.fileName(), job.error);
+    if (job.readFailed) {
+        *failure = tr("Dosya kopyalanamadı: seçilen dosya okunamıyor.");
+    } else if (storage.isValid()
+               && QStorageInfo(folder).bytesAvailable() < job.size - job.copied.load() + 4096) {
+        *failure = tr("Dosya kopyalanamadı: diskte yeterli yer yok.");
+    } else {
+        *failure = tr("Dosya kopyalanamadı: user klasörüne yazılamıyor.");
+    }
+    return false;
 }
 
 bool sameContent(const QString &a, const QString &b)
@@ -70,16 +232,37 @@ void MediaInsertion::setAddressDialogRunner(AddressDialogRunner runner)
     addressDialogRunner() = std::move(runner);
 }
 
+void MediaInsertion::setFailureNotice(FailureNotice notice)
+{
+    failureNotice() = std::move(notice);
+}
+
+void MediaInsertion::showFailure(QWidget *over, const QString &text)
+{
+    if (failureNotice()) {
+        failureNotice()(over, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, over);
+    box.button(QMessageBox::Ok)->setText(tr("Tamam"));
+    makeButtonsFingerSized(&box);
+    box.exec();
+}
+
 QString MediaInsertion::userFolder()
 {
     return QDir::currentPath() + QStringLiteral("/user");
 }
 
-QString MediaInsertion::copyToUserFolder(const QString &chosenFile)
+QString MediaInsertion::copyToUserFolder(const QString &chosenFile, QWidget *over)
 {
     const QString folder = userFolder();
-    // A fresh book folder has no ./user/ yet, and QFile::copy does not make folders.
-    QDir().mkpath(folder);
+    // A fresh book folder has no ./user/ yet.
+    if (!QDir().mkpath(folder)) {
+        qDebug().noquote() << QStringLiteral("Copy into ./user/ failed: the folder cannot be made");
+        showFailure(over, tr("Dosya kopyalanamadı: user klasörü oluşturulamıyor."));
+        return QString();
+    }
 
     const QFileInfo chosen(chosenFile);
     const QString target = folder + QLatin1Char('/') + chosen.fileName();
@@ -87,8 +270,14 @@ QString MediaInsertion::copyToUserFolder(const QString &chosenFile)
     // Bounded, so that a folder full of look-alikes cannot keep the teacher waiting.
     for (int n = 2; n < 10000; ++n) {
         if (!QFileInfo::exists(candidate)) {
-            QFile::copy(chosenFile, candidate);
-            return candidate;
+            QString failure;
+            if (copyThroughTemporary(chosenFile, candidate, over, &failure)) {
+                return candidate;
+            }
+            if (!failure.isEmpty()) {
+                showFailure(over, failure);
+            }
+            return QString();
         }
         if (sameContent(chosenFile, candidate)) {
             return candidate;
@@ -98,7 +287,8 @@ QString MediaInsertion::copyToUserFolder(const QString &chosenFile)
                     + QStringLiteral(" (%1)").arg(n)
                     + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     }
-    return target;
+    showFailure(over, tr("Dosya kopyalanamadı: user klasöründe bu adla çok fazla dosya var."));
+    return QString();
 }
 
 QUrl MediaInsertion::addressFromText(const QString &text)

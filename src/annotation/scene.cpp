@@ -505,9 +505,10 @@ void Scene::insertMediaItem(const QPointF &scenePos)
         const QString chosen = MediaInsertion::chooseFile(tr(fileTool.title), QDir::homePath(),
                                                           QString::fromLatin1(fileTool.filter));
         if (!chosen.isEmpty()) {
-            const QUrl url = QUrl::fromLocalFile(MediaInsertion::copyToUserFolder(chosen));
-            if (url.isValid()) {
-                place(fileTool.kind, url);
+            // A link is placed only to a copy that is complete in ./user/.
+            const QString copy = MediaInsertion::copyToUserFolder(chosen, view());
+            if (!copy.isEmpty()) {
+                place(fileTool.kind, QUrl::fromLocalFile(copy));
             }
         }
         finishOneShotTool();

@@ -20,6 +20,13 @@ public:
     // The 24-pixel icon of a media kind, or a null pixmap for an unknown kind.
     static QPixmap iconFor(int kind);
 
+    // Whether a link of the book may be opened: a local file only when its path, with ".." and
+    // symbolic links resolved, lies inside ./data/ of the working directory; an address only with
+    // the scheme http or https. A refused link is logged in one line.
+    static bool mayOpen(const QUrl &url);
+    // Opens a link of the book with the desktop's default application when mayOpen() allows it.
+    static void openLink(const QUrl &url);
+
     QUrl linkUrl;
 
 protected:

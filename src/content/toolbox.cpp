@@ -3,6 +3,7 @@
 #include "annotation/mediakind.h"
 #include "annotation/toolmode.h"
 #include "content/answerbox.h"
+#include "content/filebutton.h"
 #include "display/view.h"
 
 #include <QDesktopServices>
@@ -177,7 +178,7 @@ void Toolbox::connectLink(QToolButton *button, int kind)
     }
     // The address is looked up when the button is pressed, so it is always the current slide's.
     connect(button, &QToolButton::clicked, this,
-            [this, kind] { QDesktopServices::openUrl(links.value(kind)); });
+            [this, kind] { FileButton::openLink(links.value(kind)); });
 }
 
 void Toolbox::setTool(int mode)

@@ -42,6 +42,7 @@ bool PdfDocument::load(const QString &path, const QByteArray &password)
     labels.clear();
     labelsRead = false;
     const bool opened = loaded && !loaded->isLocked();
+    lockedAtLoad = loaded && loaded->isLocked();
     if (opened) {
         loaded->setRenderHint(Poppler::Document::Antialiasing, true);
         loaded->setRenderHint(Poppler::Document::TextAntialiasing, true);

@@ -26,6 +26,9 @@ public:
     // without a document and returns false.
     bool load(const QString &path, const QByteArray &password);
     bool isLoaded() const;
+    // Whether the last load found an encrypted document that the password did not open (rather
+    // than a file the library could not read at all).
+    bool lastLoadWasLocked() const { return lockedAtLoad; }
     int pageCount() const;
     // A new handle owned by the caller, or null when there is no such page.
     std::unique_ptr<PdfPage> page(int index) const;
@@ -61,4 +64,5 @@ private:
     QString sourcePath;
     QByteArray sourcePassword;
     int serial = 0;
+    bool lockedAtLoad = false;
 };

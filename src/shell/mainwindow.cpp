@@ -11,6 +11,7 @@
 #include "presentation/presentationview.h"
 #include "shell/keyboardshortcuts.h"
 #include "shell/openbookdocument.h"
+#include "shell/recoverykeeper.h"
 #include "shell/savingnotice.h"
 #include "toolbars/colortoolbar.h"
 #include "toolbars/contentstoolbar.h"
@@ -24,6 +25,7 @@
 #include "tools/tocwidget.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -35,9 +37,18 @@
 #include <initializer_list>
 #include <utility>
 
+namespace {
+
+// The views' annotation files, each with its recovery file beside it.
+const QString PdfFile = QStringLiteral("./user/pdf.ini");
+const QString ScribbleFile = QStringLiteral("./user/scribble.ini");
+const QString PresentationFile = QStringLiteral("./user/presentation.ini");
+
+} // namespace
+
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
-    openBookDocument();
+    const QString bookFailure = openBookDocument();
 
     toolBar = new ToolBar(this);
     colorToolBar = new ColorToolBar(this);
@@ -58,6 +69,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     pdfView = new PdfView(this);
     presentationView = new PresentationView(this);
     scribbleView = new ScribbleView(this);
+    if (!bookFailure.isEmpty()) {
+        showBookFailure(pdfView, bookFailure);
+    }
+    recoveryKeeper = new RecoveryKeeper(
+        {{pdfView, PdfFile}, {scribbleView, ScribbleFile}, {presentationView, PresentationFile}},
+        this);
     // The page's number in a corner of the book and of the slides (the board follows the book).
     new PageIndicator(pdfView);
     new PageIndicator(presentationView);
@@ -159,9 +176,11 @@ void MainWindow::showStartDialogs()
 {
     // A question about an earlier lesson comes first, when there is one; only then the table of
     // contents, and only when the book has entries: an empty one would be a blank dialog to close.
-    if (tocWidget->tabWidget->count() > 0) {
-        tocWidget->show();
-    }
+    recoveryKeeper->offerRestore(this, [this] {
+        if (tocWidget->tabWidget->count() > 0) {
+            tocWidget->show();
+        }
+    });
 }
 
 void MainWindow::showCalculator()
@@ -347,6 +366,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!pdfView->hasUnsavedChanges() && !scribbleView->hasUnsavedChanges()
         && !presentationView->hasUnsavedChanges()) {
+        recoveryKeeper->discard();
         QMainWindow::closeEvent(event);
         return;
     }
@@ -378,6 +398,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Saved or thrown away on purpose: nothing is left to recover.
+    recoveryKeeper->discard();
     QMainWindow::closeEvent(event);
 }
 
@@ -386,13 +408,14 @@ bool MainWindow::saveAnnotations()
     // A busy cursor and a line say that it saves, for as long as it takes.
     const SavingNotice notice(this);
     bool saved = true;
-    const std::initializer_list<std::pair<View *, const char *>> files = {
-        {pdfView, "./user/pdf.ini"},
-        {scribbleView, "./user/scribble.ini"},
-        {presentationView, "./user/presentation.ini"},
+    const std::initializer_list<std::pair<View *, QString>> files = {
+        {pdfView, PdfFile},
+        {scribbleView, ScribbleFile},
+        {presentationView, PresentationFile},
     };
     for (const auto &[view, path] : files) {
-        if (view->hasUnsavedChanges() && !view->writeAnnotations(QString::fromLatin1(path))) {
+        if (view->hasUnsavedChanges() && !view->writeAnnotations(path)) {
+            qDebug().noquote() << QStringLiteral("Saving the drawings to %1 failed").arg(path);
             saved = false;
         }
     }

@@ -14,6 +14,7 @@ class ContentsToolBar;
 class CountDownTimer;
 class PdfView;
 class PresentationView;
+class RecoveryKeeper;
 class ScribbleView;
 class ShapeToolBar;
 class ThicknessToolBar;
@@ -48,6 +49,8 @@ public:
     ContentsToolBar *contentsToolBar;
     ShapeToolBar *shapeToolBar;
     ThicknessToolBar *thicknessToolBar;
+    // Keeps recovery files of the unsaved drawings and offers them back at the next start.
+    RecoveryKeeper *recoveryKeeper;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -284,7 +284,8 @@ void TestBookContentLoader::chainContents()
     const QList<QUrl> expected{QUrl::fromLocalFile(data + QStringLiteral("docs/lesson 1.pdf")),
                                QUrl::fromLocalFile(data),
                                QUrl(QStringLiteral("https://www.youtube.com/watch?v=abc")),
-                               QUrl(QStringLiteral("example.org/a b"), QUrl::TolerantMode)};
+                               // An address without a scheme is read as a secure web address.
+                               QUrl(QStringLiteral("https://example.org/a b"), QUrl::TolerantMode)};
     for (int i = 0; i < expected.size(); ++i) {
         auto *button = qgraphicsitem_cast<FileButton *>(items.at(2 + i));
         QVERIFY(button);

@@ -10,6 +10,7 @@
 #include "display/view.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -168,7 +169,9 @@ void TestToolbox::buttons()
 
 void TestToolbox::buttonActions()
 {
-    const Links links = sixLinks("https://example.org/page", {}, "/book/data/v.mp4", {}, {}, {});
+    // A file of the book's data folder, which the tool box may open.
+    const Links links = sixLinks("https://example.org/page", {},
+                                 QDir::currentPath() + QStringLiteral("/data/v.mp4"), {}, {}, {});
     toolbox->setQuestion(QString(), links);
 
     toolbox->eraserToolButton->click();

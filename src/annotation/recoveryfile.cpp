@@ -1,0 +1,122 @@
+#include "annotation/recoveryfile.h"
+
+#include "base/inireader.h"
+#include "base/iniwriter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+namespace Key {
+const QLatin1String Group("Recovery");
+const QLatin1String BaseExists("baseExists");
+const QLatin1String BaseSize("baseSize");
+const QLatin1String BaseModified("baseModified");
+const QLatin1String Pages("pages");
+} // namespace Key
+
+// A rename is on the disk only once its folder is.
+void syncFolder(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool RecoveryFile::Base::operator==(const Base &other) const
+{
+    if (exists != other.exists) {
+        return false;
+    }
+    return !exists || (size == other.size && modified == other.modified);
+}
+
+QString RecoveryFile::pathFor(const QString &annotationPath)
+{
+    return annotationPath + QStringLiteral(".recovery");
+}
+
+RecoveryFile::Base RecoveryFile::baseOf(const QString &annotationPath)
+{
+    const QFileInfo info(annotationPath);
+    Base base;
+    base.exists = info.exists();
+    if (base.exists) {
+        base.size = info.size();
+        base.modified = info.lastModified().toMSecsSinceEpoch();
+    }
+    return base;
+}
+
+void RecoveryFile::writeNote(IniWriter &writer, const Base &base, const QStringList &pages)
+{
+    writer.beginGroup(Key::Group);
+    writer.setValue(Key::BaseExists, base.exists);
+    writer.setValue(Key::BaseSize, base.size);
+    writer.setValue(Key::BaseModified, base.modified);
+    writer.setValue(Key::Pages, pages);
+    writer.endGroup();
+}
+
+bool RecoveryFile::readNote(IniReader &reader, Base *base, QStringList *pages)
+{
+    if (!reader.childGroups().contains(Key::Group)) {
+        return false;
+    }
+    reader.beginGroup(Key::Group);
+    bool sizeOk = false;
+    bool modifiedOk = false;
+    const bool complete = reader.contains(Key::BaseExists) && reader.contains(Key::Pages);
+    base->exists = reader.value(Key::BaseExists).toBool();
+    base->size = reader.value(Key::BaseSize).toLongLong(&sizeOk);
+    base->modified = reader.value(Key::BaseModified).toLongLong(&modifiedOk);
+    *pages = reader.value(Key::Pages).toStringList();
+    reader.endGroup();
+    return complete && sizeOk && modifiedOk;
+}
+
+bool RecoveryFile::store(const QString &path, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        return false;
+    }
+    syncFolder(path);
+    return true;
+}
+
+QString RecoveryFile::setAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = path + QLatin1Char('-') + stamp;
+    for (int n = 2; QFileInfo::exists(kept) && n < 1000; ++n) {
+        kept = path + QLatin1Char('-') + stamp + QLatin1Char('-') + QString::number(n);
+    }
+    if (QFileInfo::exists(kept) || !QFile::rename(path, kept)) {
+        return QString();
+    }
+    syncFolder(kept);
+    return kept;
+}
