@@ -47,7 +47,9 @@ done
 if grep -q '/user/' <<<"$contents"; then
     fail "package contents: the sample book carries a user/ folder: $(grep '/user/' <<<"$contents" | head -1)"
 fi
-pass "the package holds the program, the launcher, the desktop entry, its icon and the sample book"
+checker=""
+[ "$withChecker" = yes ] && checker=" the book checker,"
+pass "the package holds the program,$checker the launcher, the desktop entry, its icon and the sample book"
 
 begin=$(date +%s%N)
 dpkg-deb -x "$deb" "$work/root" || fail "extract: dpkg-deb -x failed"
