@@ -5,6 +5,7 @@
 #include "base/booksettings.h"
 #include "base/settingsarray.h"
 #include "content/bookcontentloader.h"
+#include "content/filebutton.h"
 #include "content/questionslides.h"
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
@@ -238,11 +239,16 @@ void BookCheck::checkDocument(BookSettings &settings, const QString &pdfPath)
     const bool opensWithout = document.load(pdfPath, QByteArray());
     const bool opens = document.load(pdfPath, settings.documentPassword());
     const QString key = QStringLiteral("pdfName");
+    if (!opens && document.lastLoadWasLocked()) {
+        add(Finding::Error, QStringLiteral("pdf-locked"), Info, QString(), key,
+            QStringLiteral("PDF dosyası belge parolasıyla açılmıyor: documentPassword bu dosyanın "
+                           "sahip parolası değil. Görüntüleyici sayfa göstermez."));
+        return;
+    }
     if (!opens) {
-        add(Finding::Error, QStringLiteral("pdf-not-opened"), Info, QString(), key,
-            QStringLiteral("PDF dosyası belge parolasıyla açılmıyor: parola bu dosyanın sahip "
-                           "parolası değil ya da dosya PDF değil veya bozuk. Görüntüleyici "
-                           "\"Document load error\" yazar ve sayfa göstermez."));
+        add(Finding::Error, QStringLiteral("pdf-damaged"), Info, QString(), key,
+            QStringLiteral("PDF dosyası okunamıyor: bozuk ya da bir PDF dosyası değil. "
+                           "Görüntüleyici sayfa göstermez."));
         return;
     }
     if (opensWithout) {
@@ -594,38 +600,31 @@ void BookCheck::checkLink(BookSettings &settings, const QString &group, const QS
             QStringLiteral("%1 boş: düğmesi gösterilir ama hiçbir şey açmaz.").arg(key));
         return;
     }
-    if (kind == Media::Youtube || kind == Media::Url) {
-        // Book addresses without a scheme are read as https, as the teacher's address tool does;
-        // only web addresses are opened.
-        QUrl url(value, QUrl::TolerantMode);
-        if (url.scheme().isEmpty()) {
-            url = QUrl(QStringLiteral("https://") + value.trimmed(), QUrl::TolerantMode);
-        }
-        const QString scheme = url.scheme().toLower();
-        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+    // The address the viewer makes of the value, and the viewer's own rule for opening it.
+    const QUrl url = BookContentLoader::linkUrl(kind, value);
+    const bool address = kind == Media::Youtube || kind == Media::Url;
+    if (!FileButton::mayOpen(url)) {
+        if (address) {
             add(Finding::Error, QStringLiteral("url-refused"), group, entry, key,
                 QStringLiteral("\"%1\" açılmaz: görüntüleyici yalnızca http ve https adreslerini "
-                               "açar.")
+                               "açar (adres şemasızsa https okunur).")
                     .arg(value));
-        } else if (!url.isValid() || url.host().isEmpty()) {
+        } else {
+            add(Finding::Error, QStringLiteral("link-outside"), group, entry, key,
+                QStringLiteral("\"%1\" data/ klasörünün dışına çıkıyor; görüntüleyici açmaz. "
+                               "Dosyayı data/ içine koyup adını oraya göre yazın.")
+                    .arg(value));
+        }
+        return;
+    }
+    if (address) {
+        if (!url.isValid() || url.host().isEmpty()) {
             add(Finding::Error, QStringLiteral("url-invalid"), group, entry, key,
                 QStringLiteral("\"%1\" bir web adresi olarak okunamıyor.").arg(value));
         }
         return;
     }
-    // Files must stay inside data/, also after resolving ".." and symbolic links.
-    const QString dataDir = QFileInfo(QStringLiteral("data")).canonicalFilePath();
-    const QString joined = QDir::cleanPath(QDir::currentPath() + QLatin1String("/data/") + value);
-    const QFileInfo info(joined);
-    const QString resolved = info.exists() ? info.canonicalFilePath() : joined;
-    if (QDir::isAbsolutePath(value) || dataDir.isEmpty()
-        || !resolved.startsWith(dataDir + QLatin1Char('/'))) {
-        add(Finding::Error, QStringLiteral("link-outside"), group, entry, key,
-            QStringLiteral("\"%1\" data/ klasörünün dışına çıkıyor; görüntüleyici açmaz. Dosyayı "
-                           "data/ içine koyup adını oraya göre yazın.")
-                .arg(value));
-        return;
-    }
+    const QFileInfo info(url.toLocalFile());
     if (!info.isFile()) {
         add(Finding::Error, QStringLiteral("link-missing"), group, entry, key,
             QStringLiteral("data/%1 yok: düğmesi gösterilir ama açılmaz. Ad, büyük ve küçük "

@@ -104,9 +104,11 @@ void TestBookCheck::findings_data()
     QTest::newRow("password in lower case")
         << pw << "documentPassword=" + BookFixture::password().toLower() << "password-form" << true
         << info << none << "documentPassword";
-    QTest::newRow("password of another book")
-        << pw << "documentPassword=" + QByteArray(64, 'A') << "pdf-not-opened" << true << info
-        << none << "pdfName";
+    QTest::newRow("password of another book") << pw << "documentPassword=" + QByteArray(64, 'A')
+                                              << "pdf-locked" << true << info << none << "pdfName";
+    QTest::newRow("not a PDF") << QByteArray("pdfName=kitap.pdf")
+                               << QByteArray("pdfName=acilis.png") << "pdf-damaged" << true << info
+                               << none << "pdfName";
     QTest::newRow("PDF not encrypted")
         << QByteArray("pdfName=kitap.pdf") << QByteArray("pdfName=acik.pdf") << "pdf-not-encrypted"
         << false << info << none << "pdfName";

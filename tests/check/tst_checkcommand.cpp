@@ -155,7 +155,7 @@ void TestCheckCommand::jsonShape()
     QCOMPARE(root.value("errors").toInt(), errors);
     QCOMPARE(root.value("warnings").toInt(), warnings);
     codes.sort();
-    QCOMPARE(codes, (QStringList{"area-above", "password-form", "pdf-not-opened", "value-list"}));
+    QCOMPARE(codes, (QStringList{"area-above", "password-form", "pdf-locked", "value-list"}));
 }
 
 void TestCheckCommand::pagePicture_data()
