@@ -81,7 +81,10 @@ void BookCheck::add(Finding::Severity severity, const QString &code, const QStri
     finding.group = group;
     finding.entry = entry;
     finding.key = key;
-    finding.message = message;
+    // A value quoted in a message could be the book's password typed in the wrong place: a run of
+    // hexadecimal digits as long as half a password never reaches the report.
+    static const QRegularExpression secretLike(QStringLiteral("[0-9A-Fa-f]{32,}"));
+    finding.message = QString(message).replace(secretLike, QStringLiteral("…"));
     findings.append(finding);
 }
 

@@ -190,6 +190,9 @@ void TestBookCheck::findings_data()
         << QByteArray("1\\pageNumber=0\n1\\text") << QByteArray("1\\pageNumber=3\n1\\text")
         << "toc-page-outside" << true << toc << "1"
         << "pageNumber";
+    QTest::newRow("password typed as a file name")
+        << QByteArray("splashName=acilis.png") << "splashName=" + BookFixture::password()
+        << "info-file-missing" << true << info << none << "splashName";
     QTest::newRow("toc text empty")
         << QByteArray("1\\text=Birinci b\xc3\xb6l\xc3\xbcm") << QByteArray("1\\text=")
         << "toc-text-empty" << true << toc << "1"
