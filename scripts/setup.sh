@@ -15,6 +15,7 @@ packages=(
     xvfb xauth                              # a virtual screen for the real-window tests
     xdotool imagemagick                     # clicks and screenshots in the real-window tests
     dpkg-dev desktop-file-utils             # the Debian package: dpkg-shlibdeps, the desktop entry check
+    clang-14 libclang-rt-14-dev             # the fuzz targets: libFuzzer and the sanitizers of clang 14
 )
 
 missing=()

@@ -419,18 +419,22 @@ done:
     return lineLen > 0;
 }
 
-// A section's bytes end at its last byte that is not a space or line end, with the line end that
-// follows it.
+// A section's bytes end with the line end of its last line that is not blank: the blank lines
+// after it are the settings class's separator, but nothing of a line with content is cut.
 int IniReader::Private::sectionEnd(int begin, int end) const
 {
     const unsigned char *of = traits().of;
     const char *d = data.constData();
+    const int limit = end;
     while (end > begin && (of[uchar(d[end - 1])] & Space)) {
         --end;
     }
-    if (end < data.size() && (d[end] == '\n' || d[end] == '\r')) {
+    while (end < limit && d[end] != '\n' && d[end] != '\r') {
         ++end;
-        if (end < data.size() && d[end - 1] == '\r' && d[end] == '\n') {
+    }
+    if (end < limit) {
+        ++end;
+        if (end < limit && d[end - 1] == '\r' && d[end] == '\n') {
             ++end;
         }
     }
