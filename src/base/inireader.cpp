@@ -167,27 +167,27 @@ struct IniReader::Private
     QVariant decode(const QString &fullKey, bool *found, bool *sane = nullptr) const;
 
     // Decodes a geometric value of one of the given types; a value of another type or out of
-    // range is reported and gives false.
+    // range is reported and gives the empty value and ok false.
     template<typename T>
-    bool geometry(const QString &fullKey, int type, int otherType, T *result,
-                  bool (*inRange)(const T &)) const
+    T geometry(const QString &fullKey, int type, int otherType, bool (*inRange)(const T &),
+               bool *ok) const
     {
         bool found = false;
         const QVariant v = decode(fullKey, &found);
-        if (!found) {
-            return false;
-        }
-        if (v.userType() != type && v.userType() != otherType) {
+        bool good = found;
+        if (found && v.userType() != type && v.userType() != otherType) {
             reportOnce(IniFinding::BadValue, fullKey);
-            return false;
+            good = false;
         }
-        const T value = qvariant_cast<T>(v);
-        if (!inRange(value)) {
+        const T value = good ? qvariant_cast<T>(v) : T();
+        if (good && !inRange(value)) {
             reportOnce(IniFinding::OutOfRange, fullKey);
-            return false;
+            good = false;
         }
-        *result = value;
-        return true;
+        if (ok) {
+            *ok = good;
+        }
+        return good ? value : T();
     }
 };
 
@@ -832,58 +832,40 @@ bool sane(double v)
 
 QPointF IniReader::point(const QString &key, bool *ok) const
 {
-    QPointF result;
-    const bool good =
-        d->geometry<QPointF>(d->prefix + key, QMetaType::QPointF, QMetaType::QPoint, &result,
-                             [](const QPointF &p) { return sane(p.x()) && sane(p.y()); });
-    if (ok) {
-        *ok = good;
-    }
-    return good ? result : QPointF();
+    return d->geometry<QPointF>(
+        d->prefix + key, QMetaType::QPointF, QMetaType::QPoint,
+        [](const QPointF &p) { return sane(p.x()) && sane(p.y()); }, ok);
 }
 
 QRectF IniReader::rect(const QString &key, bool *ok) const
 {
-    QRectF result;
-    const bool good = d->geometry<QRectF>(
-        d->prefix + key, QMetaType::QRectF, QMetaType::QRect, &result, [](const QRectF &r) {
+    return d->geometry<QRectF>(
+        d->prefix + key, QMetaType::QRectF, QMetaType::QRect,
+        [](const QRectF &r) {
             return sane(r.x()) && sane(r.y()) && sane(r.width()) && sane(r.height());
-        });
-    if (ok) {
-        *ok = good;
-    }
-    return good ? result : QRectF();
+        },
+        ok);
 }
 
 QLineF IniReader::line(const QString &key, bool *ok) const
 {
-    QLineF result;
-    const bool good = d->geometry<QLineF>(
-        d->prefix + key, QMetaType::QLineF, QMetaType::QLine, &result, [](const QLineF &l) {
+    return d->geometry<QLineF>(
+        d->prefix + key, QMetaType::QLineF, QMetaType::QLine,
+        [](const QLineF &l) {
             return sane(l.x1()) && sane(l.y1()) && sane(l.x2()) && sane(l.y2());
-        });
-    if (ok) {
-        *ok = good;
-    }
-    return good ? result : QLineF();
+        },
+        ok);
 }
 
 QPolygonF IniReader::polygon(const QString &key, bool *ok) const
 {
-    QPolygonF result;
-    const bool good = d->geometry<QPolygonF>(d->prefix + key, QMetaType::QPolygonF,
-                                             QMetaType::QPolygonF, &result, [](const QPolygonF &p) {
-                                                 for (const QPointF &point : p) {
-                                                     if (!sane(point.x()) || !sane(point.y())) {
-                                                         return false;
-                                                     }
-                                                 }
-                                                 return true;
-                                             });
-    if (ok) {
-        *ok = good;
-    }
-    return good ? result : QPolygonF();
+    return d->geometry<QPolygonF>(
+        d->prefix + key, QMetaType::QPolygonF, QMetaType::QPolygonF,
+        [](const QPolygonF &polygon) {
+            return std::all_of(polygon.cbegin(), polygon.cend(),
+                               [](const QPointF &p) { return sane(p.x()) && sane(p.y()); });
+        },
+        ok);
 }
 
 QVector<QPointF> IniReader::points(const QString &key, bool *ok) const
