@@ -145,6 +145,10 @@ bool copyThroughTemporary(const QString &source, const QString &target, QWidget 
             loop.quit();
             return;
         }
+        // Escape and the window's close cancel without the button's signal.
+        if (progress.wasCanceled()) {
+            job.cancelled = true;
+        }
         if (job.size > 0) {
             progress.setValue(int(job.copied.load() * 1000 / job.size));
         }
@@ -169,8 +173,8 @@ bool copyThroughTemporary(const QString &source, const QString &target, QWidget 
         failure->clear();
         return false;
     }
-    qDebug().noquote() << QStringLiteral("Copy into ./user/ failed: %1: %2")
-                              .arg(info.fileName(), job.error);
+    qDebug().noquote()
+        << QStringLiteral("Copy into ./user/ failed: %1: %2").arg(info.fileName(), job.error);
     if (job.readFailed) {
         *failure = tr("Dosya kopyalanamadı: seçilen dosya okunamıyor.");
     } else if (storage.isValid()

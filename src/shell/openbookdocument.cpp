@@ -82,5 +82,7 @@ void showBookFailure(QWidget *bookView, const QString &text)
     label->setStyleSheet(
         QStringLiteral("QLabel { color: #b00020; font-size: 28px; padding: 24px; }"));
     auto *layout = new QVBoxLayout(surface);
-    layout->addWidget(label, 0, Qt::AlignCenter);
+    // Across the view's width, so that the reason reads as one line where it fits.
+    layout->setContentsMargins(60, 0, 60, 0);
+    layout->addWidget(label);
 }

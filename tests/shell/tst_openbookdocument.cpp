@@ -4,9 +4,12 @@
 #include "../display/pdffixture.h"
 
 #include "display/pdfdocument.h"
+#include "display/pdfview.h"
+#include "shell/mainwindow.h"
 #include "shell/openbookdocument.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +49,7 @@ private slots:
     void failures_data();
     void failures();
     void opensTurkishNamedBook();
+    void bookViewShowsTheReason();
 
 private:
     // The debug lines of the default category: the program's only documented log.
@@ -133,6 +137,8 @@ void TestOpenBookDocument::failures_data()
     QTest::addColumn<QString>("expected");
     // The book is then opened as having no password, and the log says so.
     QTest::addColumn<bool>("passwordRefused");
+    // What the book view tells the teacher: the reason, in a part of the one line.
+    QTest::addColumn<QString>("onScreen");
 
     const QByteArray password = PdfFixture::ownerPassword();
     const QByteArray book = "[Info]\npdfName=book.pdf\n";
@@ -141,30 +147,37 @@ void TestOpenBookDocument::failures_data()
 
     QTest::newRow("started outside a book folder")
         << false << QByteArray() << QString()
-        << readError + QStringLiteral("No such file or directory") << false;
+        << readError + QStringLiteral("No such file or directory") << false
+        << QStringLiteral("data/data.ini dosyası yok");
     QTest::newRow("data.ini missing")
         << true << QByteArray() << QString()
-        << readError + QStringLiteral("file to open is a directory") << false;
+        << readError + QStringLiteral("file to open is a directory") << false
+        << QStringLiteral("data/data.ini dosyası yok");
     QTest::newRow("pdfName missing")
         << true << QByteArray("[Info]\nsplashName=s.png\n") << QString()
-        << readError + QStringLiteral("file to open is a directory") << false;
+        << readError + QStringLiteral("file to open is a directory") << false
+        << QStringLiteral("pdfName ayarı yok");
     QTest::newRow("pdfName names a missing file")
         << true << "[Info]\npdfName=yok.pdf\ndocumentPassword=" + password << QString()
-        << readError + QStringLiteral("No such file or directory") << false;
+        << readError + QStringLiteral("No such file or directory") << false
+        << QStringLiteral("“yok.pdf” dosyası data klasöründe yok");
     QTest::newRow("not a PDF") << true << "[Info]\npdfName=junk.pdf\ndocumentPassword=" + password
-                               << QStringLiteral("junk.pdf") << loadError << false;
+                               << QStringLiteral("junk.pdf") << loadError << false
+                               << QStringLiteral("“junk.pdf” dosyası bozuk");
     QTest::newRow("no password setting")
-        << true << book << QStringLiteral("book.pdf") << loadError << true;
+        << true << book << QStringLiteral("book.pdf") << loadError << true
+        << QStringLiteral("documentPassword ayarı eksik ya da 64 haneli");
     QTest::newRow("another book's password")
         << true << book + "documentPassword=" + QByteArray(64, 'A') << QStringLiteral("book.pdf")
-        << loadError << false;
+        << loadError << false << QStringLiteral("şifresi bu PDF dosyasını açmıyor");
     // The right digits in lowercase: treated as no password, so the book stays locked.
     QTest::newRow("password of another form")
         << true << book + "documentPassword=" + password.toLower() << QStringLiteral("book.pdf")
-        << loadError << true;
+        << loadError << true << QStringLiteral("documentPassword ayarı eksik ya da 64 haneli");
     QTest::newRow("user password in the setting")
         << true << book + "documentPassword=" + PdfFixture::userPassword()
-        << QStringLiteral("book.pdf") << loadError << true;
+        << QStringLiteral("book.pdf") << loadError << true
+        << QStringLiteral("documentPassword ayarı eksik ya da 64 haneli");
 }
 
 void TestOpenBookDocument::failures()
@@ -174,6 +187,7 @@ void TestOpenBookDocument::failures()
     QFETCH(QString, pdfFile);
     QFETCH(QString, expected);
     QFETCH(bool, passwordRefused);
+    QFETCH(QString, onScreen);
 
     const QString folder = dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(QDir().mkpath(folder));
@@ -182,9 +196,14 @@ void TestOpenBookDocument::failures()
     }
     QVERIFY(QDir::setCurrent(folder));
 
-    openBookDocument();
+    const QString line = openBookDocument();
 
     QVERIFY(!PdfDocument::instance().isLoaded());
+    QVERIFY2(line.contains(onScreen), qPrintable(line));
+    QVERIFY(line.startsWith(QStringLiteral("Kitap açılamadı: ")));
+    QVERIFY(line.endsWith(QStringLiteral("Ayrıntılar user/boardbook.log dosyasında.")));
+    // The line is shown like any message: it must not carry the password either.
+    captured().append({QtDebugMsg, QStringLiteral("screen"), line});
     QCOMPARE(documentedLines(), QStringList{expected});
     const bool noted = std::any_of(captured().cbegin(), captured().cend(), [](const Message &m) {
         return m.type == QtWarningMsg && m.text.contains(QLatin1String("password"));
@@ -203,12 +222,32 @@ void TestOpenBookDocument::opensTurkishNamedBook()
              name);
     QVERIFY(QDir::setCurrent(folder));
 
-    openBookDocument();
+    QCOMPARE(openBookDocument(), QString());
 
     QVERIFY(PdfDocument::instance().isLoaded());
     QCOMPARE(PdfDocument::instance().pageCount(), 2);
     QCOMPARE(documentedLines(), QStringList());
     checkNoSecretIn({PdfFixture::ownerPassword()});
+}
+
+void TestOpenBookDocument::bookViewShowsTheReason()
+{
+    const QString folder = dir.filePath(QStringLiteral("shown"));
+    makeBook(folder, "[Info]\npdfName=kayıp.pdf\n", QString());
+    QVERIFY(QDir::setCurrent(folder));
+
+    MainWindow window;
+    window.resize(1200, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto *label = window.pdfView->viewport()->findChild<QLabel *>(QStringLiteral("bookFailureLabel"));
+    QVERIFY(label);
+    QVERIFY(label->isVisible());
+    QVERIFY(label->text().contains(QStringLiteral("“kayıp.pdf” dosyası data klasöründe yok")));
+    // Centred on the page side, not in a corner.
+    const QPoint centre = label->mapTo(window.pdfView->viewport(), label->rect().center());
+    QVERIFY(qAbs(centre.x() - window.pdfView->viewport()->width() / 2) < 20);
 }
 
 QTEST_MAIN(TestOpenBookDocument)

@@ -1,0 +1,236 @@
+// A chosen file reaches ./user/ whole or not at all: it is copied under a temporary name on a
+// worker while the window goes on, and only a complete copy is renamed into place and linked. A
+// full disk says why and places nothing; a cancelled large copy leaves nothing behind.
+
+#include "drawingfixture.h"
+
+#include "annotation/fileitem.h"
+#include "annotation/itemtypes.h"
+#include "annotation/mediainsertion.h"
+#include "annotation/scene.h"
+#include "annotation/toolmode.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+
+using namespace DrawingFixture;
+
+namespace {
+
+int linkCount(const Scene &scene)
+{
+    int count = 0;
+    for (QGraphicsItem *item : scene.items()) {
+        count += item->type() == ItemType::FileLink ? 1 : 0;
+    }
+    return count;
+}
+
+// Files of a pattern of bytes, so that a copy cut short or shifted shows.
+bool writePattern(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QByteArray block(1 << 16, '\0');
+    for (int i = 0; i < block.size(); ++i) {
+        block[i] = char(i * 7 + i / 251);
+    }
+    for (qint64 written = 0; written < size; written += block.size()) {
+        if (file.write(block.left(int(qMin<qint64>(block.size(), size - written)))) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList &loggedLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void logCatcher(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    loggedLines().append(text);
+}
+
+// Lets writes past a size fail as on a full disk, for as long as it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        // Past the limit a write fails with an error instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit previous{};
+};
+
+} // namespace
+
+class TestMediaCopy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void completeCopyIsLinked();
+    void fullDiskPlacesNothing();
+    void cancelledLargeCopyLeavesNothing();
+
+private:
+    // What ./user/ holds, hidden files included.
+    QStringList userFiles() const;
+    // A Video press on a page with the chosen file; returns the links on the page.
+    int insertVideo(const QString &chosen);
+
+    std::unique_ptr<QTemporaryDir> bookFolder;
+    QTemporaryDir elsewhere;
+    QString previousFolder;
+    QStringList notices;
+};
+
+void TestMediaCopy::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QVERIFY(elsewhere.isValid());
+    previousFolder = QDir::currentPath();
+}
+
+void TestMediaCopy::init()
+{
+    bookFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(bookFolder->isValid());
+    QVERIFY(QDir::setCurrent(bookFolder->path()));
+    notices.clear();
+    loggedLines().clear();
+    MediaInsertion::setFailureNotice(
+        [this](QWidget *, const QString &text) { notices.append(text); });
+}
+
+void TestMediaCopy::cleanup()
+{
+    MediaInsertion::setFileChooser({});
+    MediaInsertion::setFailureNotice({});
+    QDir::setCurrent(previousFolder);
+    bookFolder.reset();
+}
+
+QStringList TestMediaCopy::userFiles() const
+{
+    return QDir(QStringLiteral("user")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+int TestMediaCopy::insertVideo(const QString &chosen)
+{
+    MediaInsertion::setFileChooser(
+        [chosen](const QString &, const QString &, const QString &) { return chosen; });
+    OnePageView page;
+    page.view.setTool(Tool::Video);
+    const QtMessageHandler previous = qInstallMessageHandler(logCatcher);
+    click(*page.scene, QPointF(120, 80));
+    qInstallMessageHandler(previous);
+    // The tool goes back to Arrow whatever came of the copy.
+    if (page.view.toolMode != Tool::Arrow) {
+        return -1;
+    }
+    return page.scene->undoStack->count() == linkCount(*page.scene) ? linkCount(*page.scene) : -2;
+}
+
+void TestMediaCopy::completeCopyIsLinked()
+{
+    const QString chosen = elsewhere.filePath(QStringLiteral("ders.mp4"));
+    QVERIFY(writePattern(chosen, 24 << 20));
+
+    QCOMPARE(insertVideo(chosen), 1);
+    QCOMPARE(userFiles(), QStringList{QStringLiteral("ders.mp4")});
+    QFile copy(QStringLiteral("user/ders.mp4"));
+    QFile original(chosen);
+    QVERIFY(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll() == original.readAll());
+    QVERIFY(notices.isEmpty());
+}
+
+void TestMediaCopy::fullDiskPlacesNothing()
+{
+    const QString chosen = elsewhere.filePath(QStringLiteral("büyük.mp4"));
+    QVERIFY(writePattern(chosen, 6 << 20));
+    QVERIFY(QDir().mkpath(QStringLiteral("user")));
+
+    int links = 0;
+    {
+        const FileSizeLimit full(2 << 20);
+        links = insertVideo(chosen);
+    }
+    QCOMPARE(links, 0);
+    QCOMPARE(userFiles(), QStringList());
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().startsWith(QStringLiteral("Dosya kopyalanamadı: ")),
+             qPrintable(notices.first()));
+    QVERIFY(loggedLines()
+                .join(QLatin1Char('\n'))
+                .contains(QStringLiteral("Copy into ./user/ failed: büyük.mp4")));
+}
+
+void TestMediaCopy::cancelledLargeCopyLeavesNothing()
+{
+    // Sparse: reading it costs no disk, and the copy is far from done when it is cancelled.
+    const QString chosen = elsewhere.filePath(QStringLiteral("film.mp4"));
+    {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(4) << 30));
+    }
+    // The window's own timers keep firing during the copy (this one presses Cancel once the progress
+    // has moved), so the window stays alive.
+    bool cancelled = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(widget);
+            QPushButton *cancel = progress ? progress->findChild<QPushButton *>() : nullptr;
+            if (cancel && progress->value() > 0 && !cancelled) {
+                cancelled = true;
+                QCOMPARE(cancel->text(), QStringLiteral("İptal"));
+                cancel->click();
+            }
+        }
+    });
+    watcher.start(20);
+
+    QCOMPARE(insertVideo(chosen), 0);
+    QVERIFY(cancelled);
+    QCOMPARE(userFiles(), QStringList());
+    // Cancelling is the teacher's own choice: nothing to explain.
+    QVERIFY(notices.isEmpty());
+    QVERIFY(loggedLines().isEmpty());
+}
+
+QTEST_MAIN(TestMediaCopy)
+#include "tst_mediacopy.moc"
