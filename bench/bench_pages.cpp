@@ -1,13 +1,26 @@
-// Pages of the book view, each beside what poppler alone needs for the same work: turning to a page
-// (the sample book's richest page and a page filled by a picture), a zoom step to 2.0 and to 4.0,
-// opening a 300-page book, and the memory that leafing through all 300 pages leaves behind.
+// Pages of the book view, each beside what poppler alone needs for the same picture: a page turn
+// after the neighbours were rendered ahead (the sample book's richest page and a page filled by a
+// 300 dpi picture), a zoom step to 2.0 and to 4.0 until the visible part is sharp, the longest stall
+// of the GUI thread during a zoom step and during a slide's first render, the time from the
+// splash's closing to the first page painted (the sample book and a 300-page book with heavy
+// drawings), opening a 300-page book, and the memory that leafing through all 300 pages leaves.
 
 #include "benchtable.h"
 
+#include "annotation/addcommand.h"
+#include "annotation/itemtypes.h"
+#include "annotation/strokeitem.h"
+#include "base/booksettings.h"
+#include "content/answerbox.h"
+#include "content/toolbox.h"
+#include "display/pagepictures.h"
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
-#include "base/booksettings.h"
+#include "display/renderservice.h"
+#include "presentation/presentationscene.h"
+#include "presentation/presentationview.h"
+#include "shell/mainwindow.h"
 
 #include <poppler-qt5.h>
 
@@ -17,19 +30,31 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsPixmapItem>
+#include <QPainterPath>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace {
 
 // A classroom screen of 1920 × 1080 with the main tool bar along its bottom.
 constexpr int ViewWidth = 1920;
 constexpr int ViewHeight = 1000;
-constexpr double RatioTarget = 1.10;
 constexpr double OpenRatioTarget = 1.5;
+constexpr double TurnRatioTarget = 0.2;
+constexpr double StallTargetMs = 16.0;
+constexpr double FirstPageTargetMs = 50.0;
+constexpr double PicturesTarget = 4.0;
 constexpr int Runs = 11;
 
 struct Book
@@ -90,46 +115,102 @@ QImage renderBare(Poppler::Document *document, int index, double zoom)
     return page->renderToImage(zoom * dpiX, zoom * dpiY);
 }
 
-// Times the program's way and the bare way in turn, so both meet the same caches and clock.
-struct Pair
+double bareNs(Poppler::Document *document, int index, double zoom, int runs)
 {
-    double programNs = 0;
-    double bareNs = 0;
-    double ratio() const { return bareNs > 0 ? programNs / bareNs : 0; }
-};
-
-Pair measurePair(int runs, const std::function<void()> &prepare,
-                 const std::function<void()> &program, const std::function<void()> &bare)
-{
-    std::vector<double> programTimes, bareTimes;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        timer.start();
-        program();
-        programTimes.push_back(double(timer.nsecsElapsed()));
-        timer.start();
-        bare();
-        bareTimes.push_back(double(timer.nsecsElapsed()));
-    }
-    return {Bench::median(programTimes), Bench::median(bareTimes)};
+    return Bench::medianNs(runs, [&] { renderBare(document, index, zoom); });
 }
 
-Figure ratioFigure(const QString &name, const Pair &pair, double target)
+// Serves the event loop until done() holds (or a minute passes); false on the timeout.
+bool serveUntil(const std::function<bool()> &done)
 {
-    Figure figure;
-    figure.name = name;
-    figure.value = QStringLiteral("%1 (%2 vs %3 bare)")
-                       .arg(pair.ratio(), 0, 'f', 3)
-                       .arg(Bench::formatMs(pair.programNs), Bench::formatMs(pair.bareNs));
-    figure.target = QStringLiteral("ratio <= %1").arg(target, 0, 'f', 2);
-    figure.ok = pair.ratio() > 0 && pair.ratio() <= target;
-    return figure;
+    QElapsedTimer clock;
+    clock.start();
+    // Waits for events rather than polling, so the GUI thread takes no core from the workers; the
+    // timer only ends the wait when nothing comes at all.
+    QTimer wake;
+    wake.start(100);
+    while (!done()) {
+        if (clock.elapsed() > 60000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+bool settle()
+{
+    return serveUntil([] { return RenderService::instance()->isIdle(); });
+}
+
+// Wall-clock nanoseconds from step() to done() with the view painted.
+double timeTo(QWidget *painted, const std::function<void()> &step,
+              const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    serveUntil(done);
+    painted->repaint();
+    return double(timer.nsecsElapsed());
+}
+
+// The longest time the GUI thread went without serving its event loop, from step() (run inside the
+// loop) until done() holds: the gaps of a 1 ms heartbeat.
+double longestStallMs(const std::function<void()> &step, const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 worst = 0;
+    QTimer beat;
+    beat.setInterval(1);
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    beat.start();
+    bool started = false;
+    QTimer::singleShot(0, [&] {
+        last = clock.nsecsElapsed();
+        step();
+        started = true;
+    });
+    serveUntil([&] { return started && done(); });
+    // The picture painted counts as part of the step.
+    QCoreApplication::processEvents();
+    worst = std::max(worst, clock.nsecsElapsed() - last);
+    return worst / 1e6;
 }
 
 Figure failure(const QString &name, const QString &why)
 {
     return {name, why, QString(), false};
+}
+
+Figure ratioFigure(const QString &name, double programNs, double referenceNs, double target)
+{
+    const double ratio = referenceNs > 0 ? programNs / referenceNs : 0;
+    Figure figure;
+    figure.name = name;
+    figure.value = QStringLiteral("%1 (%2 vs %3 bare)")
+                       .arg(ratio, 0, 'f', 3)
+                       .arg(Bench::formatMs(programNs), Bench::formatMs(referenceNs));
+    figure.target = QStringLiteral("ratio <= %1").arg(target, 0, 'f', 2);
+    figure.ok = ratio > 0 && ratio <= target;
+    return figure;
+}
+
+Figure msFigure(const QString &name, double ms, double targetMs, const QString &detail = {})
+{
+    Figure figure;
+    figure.name = name;
+    figure.value = QStringLiteral("%1 ms%2").arg(ms, 0, 'f', 1).arg(detail);
+    figure.target = QStringLiteral("<= %1 ms").arg(targetMs, 0, 'f', 0);
+    figure.ok = ms <= targetMs;
+    return figure;
 }
 
 // The peak resident size counts from here on (Linux: writing 5 to clear_refs resets VmHWM).
@@ -144,126 +225,332 @@ PageScene *pageScene(PdfView &view, int index)
     return static_cast<PageScene *>(view.scenes.value(index));
 }
 
+std::unique_ptr<PdfView> openView()
+{
+    auto view = std::make_unique<PdfView>(nullptr);
+    view->resize(ViewWidth, ViewHeight);
+    view->show();
+    QCoreApplication::processEvents();
+    view->loadPages();
+    return view;
+}
+
+int allowedCores()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        return CPU_COUNT(&allowed);
+    }
+#endif
+    return QThread::idealThreadCount();
+}
+
 QList<Figure> memoryAndOpening(const Book &book)
 {
     QList<Figure> figures;
     const InFolder inFolder(book.folder.path());
     PdfDocument &document = PdfDocument::instance();
 
-    // Opening: the document and the book view up to the first page on screen, against opening the
-    // document and rendering that page bare.
+    // Opening: the document and the book view up to the first page's picture on screen, against
+    // opening the document and rendering that page bare.
+    std::vector<double> programTimes, bareTimes;
     std::unique_ptr<PdfView> opened;
-    const Pair opening = measurePair(
-        5, [&opened] { opened.reset(); },
-        [&] {
-            document.load(book.pdfPath, Bench::bookPassword().toLatin1());
-            opened = std::make_unique<PdfView>(nullptr);
-            opened->resize(ViewWidth, ViewHeight);
-            opened->loadPages();
-        },
-        [&] {
-            std::unique_ptr<Poppler::Document> bare = openBare(book.pdfPath);
-            std::unique_ptr<Poppler::Page> page(bare ? bare->page(0) : nullptr);
-            if (page) {
-                const double zoom = ViewHeight / page->pageSizeF().height()
-                                    * (72.0 / QApplication::desktop()->physicalDpiY());
-                page.reset();
-                renderBare(bare.get(), 0, zoom);
-            }
-        });
+    QElapsedTimer timer;
+    for (int i = 0; i < 5; ++i) {
+        opened.reset();
+        settle();
+        timer.start();
+        document.load(book.pdfPath, Bench::bookPassword().toLatin1());
+        opened = openView();
+        PdfView *view = opened.get();
+        serveUntil([view] { return view->pictures->isSharp(); });
+        opened->viewport()->repaint();
+        programTimes.push_back(double(timer.nsecsElapsed()));
+        timer.start();
+        std::unique_ptr<Poppler::Document> bare = openBare(book.pdfPath);
+        std::unique_ptr<Poppler::Page> page(bare ? bare->page(0) : nullptr);
+        if (page) {
+            const double zoom = ViewHeight / page->pageSizeF().height()
+                                * (72.0 / QApplication::desktop()->physicalDpiY());
+            page.reset();
+            renderBare(bare.get(), 0, zoom);
+        }
+        bareTimes.push_back(double(timer.nsecsElapsed()));
+    }
     if (!opened || opened->sceneCount != 300 || !opened->scene()) {
         return {failure(QStringLiteral("open 300-page book"), QStringLiteral("not opened"))};
     }
-    figures << ratioFigure(QStringLiteral("open 300-page book (first page on screen)"), opening,
-                           OpenRatioTarget);
+    figures << ratioFigure(QStringLiteral("open 300-page book (first page painted)"),
+                           Bench::median(programTimes), Bench::median(bareTimes), OpenRatioTarget);
 
-    // Memory: every page visited once at the fit zoom, against the memory after the first page.
+    // Memory: every page visited once, each turn waiting for its pictures and the ones ahead,
+    // against the memory after the first page with its neighbours.
     PdfView &view = *opened;
+    settle();
     const QSize picture = pageScene(view, 0)->pageItem->pixmap().size();
     const double pictureKb = picture.width() * picture.height() * 4 / 1024.0;
     const long afterFirst = Bench::residentKb();
     const bool peakReset = resetPeak();
     long sampledPeak = afterFirst;
+    int mostHeld = 0;
     for (int i = 1; i < view.sceneCount; ++i) {
         view.goToPage(i);
+        settle();
+        mostHeld = std::max(mostHeld, view.pictures->heldPictures());
         sampledPeak = std::max(sampledPeak, Bench::residentKb());
     }
     const long peak = peakReset ? std::max(Bench::peakResidentKb(), sampledPeak) : sampledPeak;
-    int pictures = 0;
-    for (int i = 0; i < view.sceneCount; ++i) {
-        pictures += pageScene(view, i)->pageItem->pixmap().isNull() ? 0 : 1;
-    }
-    const double grownPictures = (peak - afterFirst) / pictureKb;
+    const long after = Bench::residentKb();
+    const double grown = (after - afterFirst) / pictureKb;
+    const double grownPeak = (peak - afterFirst) / pictureKb;
     Figure memory;
-    memory.name = QStringLiteral("peak memory after all 300 pages, over the first page");
-    memory.value = QStringLiteral("%1 pictures (%2 kB; %3 x %4 picture = %5 kB; %6 held%7)")
-                       .arg(grownPictures, 0, 'f', 2)
+    memory.name = QStringLiteral("resident memory after all 300 pages, over the first page");
+    memory.value = QStringLiteral("%1 pictures at the end, %2 at the peak (%3 / %4 kB; %5 x %6 "
+                                  "picture = %7 kB; at most %8 pages held, the workers' "
+                                  "documents already open after the first page%9)")
+                       .arg(grown, 0, 'f', 2)
+                       .arg(grownPeak, 0, 'f', 2)
+                       .arg(after - afterFirst)
                        .arg(peak - afterFirst)
                        .arg(picture.width())
                        .arg(picture.height())
                        .arg(pictureKb, 0, 'f', 0)
-                       .arg(pictures)
-                       .arg(peakReset ? QString() : QStringLiteral(", sampled"));
-    memory.target = QStringLiteral("<= 3 pictures");
-    memory.ok = grownPictures <= 3.0 && pictures == 1;
+                       .arg(mostHeld)
+                       .arg(peakReset ? QString() : QStringLiteral(", peak sampled"));
+    memory.target = QStringLiteral("<= %1 pictures").arg(PicturesTarget, 0, 'f', 0);
+    memory.ok = grown <= PicturesTarget && grownPeak <= PicturesTarget && mostHeld <= 4;
     figures << memory;
     return figures;
+}
+
+// A turn to a page whose picture was rendered ahead, painted, against a bare render of the page.
+Figure turn(PdfView &view, Poppler::Document *bare, int page, const QString &name)
+{
+    const int neighbour = page > 0 ? page - 1 : page + 1;
+    std::vector<double> times;
+    for (int i = 0; i < Runs; ++i) {
+        view.goToPage(neighbour);
+        settle();
+        times.push_back(timeTo(
+            view.viewport(), [&] { view.goToPage(page); },
+            [&] { return view.pictures->isSharp(); }));
+    }
+    if (view.currentIndex != page || !pageScene(view, page)->hasPictureAt(view.fitZoom(page))) {
+        return failure(name, QStringLiteral("page not shown"));
+    }
+    return ratioFigure(name, Bench::median(times), bareNs(bare, page, view.fitZoom(page), Runs),
+                       TurnRatioTarget);
+}
+
+QList<Figure> zooms(PdfView &view, Poppler::Document *bare, int page)
+{
+    QList<Figure> figures;
+    view.goToPage(page);
+    settle();
+    for (const double zoom : {2.0, 4.0}) {
+        const double target = zoom > 3 ? 0.3 : 0.5;
+        const int runs = zoom > 3 ? 5 : Runs;
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            view.setZoom(zoom - PdfView::ZoomStep);
+            settle();
+            times.push_back(timeTo(
+                view.viewport(), [&] { view.zoomIn(); }, [&] { return view.pictures->isSharp(); }));
+        }
+        const QString name = QStringLiteral("zoom step to %1, richest page, to the sharp visible "
+                                            "region")
+                                 .arg(zoom, 0, 'f', 1);
+        if (qAbs(view.currentScene()->zoomFactor - zoom) > 1e-9) {
+            figures << failure(name, QStringLiteral("zoom not reached"));
+            continue;
+        }
+        figures << ratioFigure(name, Bench::median(times), bareNs(bare, page, zoom, 3), target);
+    }
+    // The GUI thread during a step to 4.0: the heartbeat's longest gap.
+    std::vector<double> stalls;
+    for (int i = 0; i < 3; ++i) {
+        view.setZoom(4.0 - PdfView::ZoomStep);
+        settle();
+        stalls.push_back(
+            longestStallMs([&] { view.zoomIn(); }, [&] { return view.pictures->isSharp(); }));
+    }
+    figures << msFigure(QStringLiteral("longest GUI stall, zoom step to 4.0 (heartbeat)"),
+                        *std::max_element(stalls.begin(), stalls.end()), StallTargetMs,
+                        QStringLiteral(" (worst of 3)"));
+    view.goToPage(page);
+    settle();
+    return figures;
+}
+
+QList<Figure> slideStall(const Book &sample)
+{
+    const InFolder inFolder(sample.folder.path());
+    if (!PdfDocument::instance().load(sample.pdfPath, Bench::bookPassword().toLatin1())) {
+        return {failure(QStringLiteral("slide stall"), QStringLiteral("not opened"))};
+    }
+    QWidget window;
+    window.resize(QGuiApplication::primaryScreen()->geometry().size());
+    new AnswerBox(&window);
+    new Toolbox(&window);
+    auto *view = new PresentationView(&window);
+    view->resize(window.size());
+    window.show();
+    if (view->sceneCount < 2) {
+        return {failure(QStringLiteral("slide stall"), QStringLiteral("no slides"))};
+    }
+    // The largest region of the book: the slide that costs most.
+    int largest = 0;
+    for (int i = 0; i < view->sceneCount; ++i) {
+        const QSizeF a = view->slideAt(i)->region.size();
+        const QSizeF b = view->slideAt(largest)->region.size();
+        if (a.width() * a.height() > b.width() * b.height()) {
+            largest = i;
+        }
+    }
+    const int other = largest == 0 ? 1 : 0;
+    std::vector<double> stalls;
+    for (int i = 0; i < 3; ++i) {
+        view->goToPage(other);
+        settle();
+        PresentationScene *slide = view->slideAt(largest);
+        stalls.push_back(longestStallMs([&] { view->goToPage(largest); },
+                                        [&] { return !slide->pageItem->pixmap().isNull(); }));
+    }
+    const QSize cut = view->slideAt(largest)->pageItem->pixmap().size();
+    return {msFigure(
+        QStringLiteral("longest GUI stall, a slide's first render (heartbeat)"),
+        *std::max_element(stalls.begin(), stalls.end()), StallTargetMs,
+        QStringLiteral(" (worst of 3; %1 x %2 slide)").arg(cut.width()).arg(cut.height()))};
+}
+
+// Notes when a widget has been painted while the book view's page on screen was sharp.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) : view(static_cast<PdfView *>(widget->parentWidget()))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool paintedSharp = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && view->pictures->isSharp()) {
+            paintedSharp = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    PdfView *view;
+};
+
+// Drawings of a heavily used lesson: every third page of the book with 40 strokes of 300 points,
+// written by the program's own writer to ./user/pdf.ini.
+bool drawHeavyLesson(const Book &book)
+{
+    const InFolder inFolder(book.folder.path());
+    if (!PdfDocument::instance().load(book.pdfPath, Bench::bookPassword().toLatin1())) {
+        return false;
+    }
+    PdfView view(nullptr);
+    view.resize(ViewWidth, ViewHeight);
+    view.loadPages();
+    for (int page = 0; page < view.sceneCount; page += 3) {
+        Scene *scene = view.scenes.at(page);
+        QPen pen(QColor::fromHsv((page * 37) % 360, 200, 200), 5);
+        for (int s = 0; s < 40; ++s) {
+            const double baseY = 20.0 + s * 25.3;
+            QPainterPath path(QPointF(30.25, baseY));
+            for (int i = 1; i < 300; ++i) {
+                path.lineTo(30.25 + i * 2.37, baseY + 8.0 * std::sin(i * 0.21 + s));
+            }
+            auto *stroke = new StrokeItem(path);
+            stroke->setPen(pen);
+            stroke->setZValue(ItemZValue);
+            scene->undoStack->push(new AddCommand(stroke, scene));
+        }
+    }
+    const bool written = view.writeAnnotations(QStringLiteral("./user/pdf.ini"));
+    settle();
+    return written;
+}
+
+// The start as the program makes it: the window built, the splash's pause spent preparing and then
+// sleeping for the rest of 3000 ms, then the window shown; measured from the showing (the splash
+// closes with it) to the first page painted.
+Figure firstPageAfterSplash(const Book &book, const QString &name)
+{
+    const InFolder inFolder(book.folder.path());
+    MainWindow window;
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        window.setGeometry(screen->geometry());
+    }
+    QElapsedTimer pause;
+    pause.start();
+    window.prepareBook();
+    const qint64 prepared = pause.elapsed();
+    QThread::msleep(static_cast<unsigned long>(qMax<qint64>(0, 3000 - pause.elapsed())));
+    // Painted means a paint of the book view on the shown window, with its picture there.
+    PdfView *view = window.pdfView;
+    PaintWatch watch(view->viewport());
+    QElapsedTimer timer;
+    timer.start();
+    window.showFullScreen();
+    const bool shown =
+        serveUntil([view, &watch] { return view->pictures->isSharp() && watch.paintedSharp; });
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!shown || view->sceneCount <= 0) {
+        return failure(name, QStringLiteral("first page not shown"));
+    }
+    window.hide();
+    int strokes = 0;
+    for (const Scene *scene : qAsConst(view->scenes)) {
+        for (const QGraphicsItem *item : scene->items()) {
+            strokes += item->type() == ItemType::Path ? 1 : 0;
+        }
+    }
+    return msFigure(name, ms, FirstPageTargetMs,
+                    QStringLiteral(" (preparation took %1 ms of the 3000 ms pause; %2 pages, %3 "
+                                   "strokes read)")
+                        .arg(prepared)
+                        .arg(view->sceneCount)
+                        .arg(strokes));
 }
 
 QList<Figure> turnsAndZooms(const Book &sample, const Book &raster)
 {
     QList<Figure> figures;
     PdfDocument &document = PdfDocument::instance();
-    const auto turn = [&figures](PdfView &view, Poppler::Document *bare, int page,
-                                 const QString &name) {
-        const int neighbour = page > 0 ? page - 1 : page + 1;
-        const Pair pair = measurePair(
-            Runs, [&] { view.goToPage(neighbour); }, [&] { view.goToPage(page); },
-            [&] { renderBare(bare, page, view.baseZoom); });
-        if (view.currentIndex != page || view.scene() != view.scenes.at(page)) {
-            figures << failure(name, QStringLiteral("page not shown"));
-            return;
-        }
-        figures << ratioFigure(name, pair, RatioTarget);
-    };
-
     {
         const InFolder inFolder(sample.folder.path());
         if (!document.load(sample.pdfPath, Bench::bookPassword().toLatin1())) {
             return {failure(QStringLiteral("sample book"), QStringLiteral("not opened"))};
         }
         std::unique_ptr<Poppler::Document> bare = openBare(sample.pdfPath);
-        PdfView view(nullptr);
-        view.resize(ViewWidth, ViewHeight);
-        view.loadPages();
-        if (!bare || view.sceneCount <= 1) {
+        std::unique_ptr<PdfView> view = openView();
+        if (!bare || view->sceneCount <= 1) {
             return {failure(QStringLiteral("sample book"), QStringLiteral("no pages"))};
         }
         // The richest page is the one that costs poppler most.
         int richest = 0;
         double slowest = 0;
-        for (int i = 0; i < view.sceneCount; ++i) {
-            const double ns = Bench::medianNs(3, [&] { renderBare(bare.get(), i, view.baseZoom); });
+        for (int i = 0; i < view->sceneCount; ++i) {
+            const double ns = bareNs(bare.get(), i, view->fitZoom(i), 3);
             if (ns > slowest) {
                 slowest = ns;
                 richest = i;
             }
         }
-        turn(view, bare.get(), richest,
-             QStringLiteral("page turn, richest page (%1) of the sample book").arg(richest + 1));
-
-        for (const double zoom : {2.0, 4.0}) {
-            const Pair pair = measurePair(
-                zoom > 3 ? 5 : Runs, [&] { view.setZoom(zoom - PdfView::ZoomStep); },
-                [&] { view.zoomIn(); }, [&] { renderBare(bare.get(), richest, zoom); });
-            const QString name =
-                QStringLiteral("zoom step to %1, richest page").arg(zoom, 0, 'f', 1);
-            if (qAbs(view.currentScene()->zoomFactor - zoom) > 1e-9) {
-                figures << failure(name, QStringLiteral("zoom not reached"));
-            } else {
-                figures << ratioFigure(name, pair, RatioTarget);
-            }
-        }
+        figures << turn(*view, bare.get(), richest,
+                        QStringLiteral("page turn after prefetch, richest page (%1) of the sample "
+                                       "book, painted")
+                            .arg(richest + 1));
+        figures += zooms(*view, bare.get(), richest);
     }
     {
         const InFolder inFolder(raster.folder.path());
@@ -272,15 +559,15 @@ QList<Figure> turnsAndZooms(const Book &sample, const Book &raster)
                                       QStringLiteral("not opened"));
         }
         std::unique_ptr<Poppler::Document> bare = openBare(raster.pdfPath);
-        PdfView view(nullptr);
-        view.resize(ViewWidth, ViewHeight);
-        view.loadPages();
-        if (!bare || view.sceneCount <= 1) {
+        std::unique_ptr<PdfView> view = openView();
+        if (!bare || view->sceneCount <= 1) {
             return figures << failure(QStringLiteral("raster-heavy book"),
                                       QStringLiteral("no pages"));
         }
         // The generator puts its page-filling picture on the second page.
-        turn(view, bare.get(), 1, QStringLiteral("page turn, page with a large picture"));
+        figures << turn(*view, bare.get(), 1,
+                        QStringLiteral("page turn after prefetch, page with a 300 dpi picture, "
+                                       "painted"));
     }
     return figures;
 }
@@ -288,14 +575,33 @@ QList<Figure> turnsAndZooms(const Book &sample, const Book &raster)
 QList<Figure> run()
 {
     const std::unique_ptr<Book> big = makeBook({QStringLiteral("--pages"), QStringLiteral("300")});
+    const std::unique_ptr<Book> heavy =
+        makeBook({QStringLiteral("--pages"), QStringLiteral("300")});
     const std::unique_ptr<Book> sample = makeBook({});
     const std::unique_ptr<Book> raster = makeBook({QStringLiteral("--raster-heavy")});
-    if (!big->ok || !sample->ok || !raster->ok) {
+    if (!big->ok || !heavy->ok || !sample->ok || !raster->ok) {
         return {failure(QStringLiteral("pages"), QStringLiteral("could not make the books"))};
     }
+    Figure machine;
+    machine.name = QStringLiteral("machine: cores this run may use, render workers");
+    machine.value = QStringLiteral("%1 cores, %2 workers (each with its own document)")
+                        .arg(allowedCores())
+                        .arg(RenderService::instance()->workerCount());
+    QList<Figure> figures{machine};
     // Memory first, before the large zoom pictures of the other figures raise the process's peak.
-    QList<Figure> figures = memoryAndOpening(*big);
+    figures += memoryAndOpening(*big);
     figures += turnsAndZooms(*sample, *raster);
+    figures += slideStall(*sample);
+    figures << firstPageAfterSplash(*sample,
+                                    QStringLiteral("splash closing to the first page painted, "
+                                                   "sample book"));
+    if (drawHeavyLesson(*heavy)) {
+        figures << firstPageAfterSplash(*heavy,
+                                        QStringLiteral("splash closing to the first page painted, "
+                                                       "300-page book with heavy drawings"));
+    } else {
+        figures << failure(QStringLiteral("heavy drawings"), QStringLiteral("not written"));
+    }
     return figures;
 }
 

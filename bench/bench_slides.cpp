@@ -134,7 +134,7 @@ QList<Figure> run()
         view->goToPage(slide);
         while (view->slideAt(slide)->pageItem->pixmap().isNull()
                && !RenderService::instance()->isIdle()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         QCoreApplication::processEvents();
     };

@@ -93,6 +93,13 @@ void PagePictures::pageShown(int index)
     }
 }
 
+void PagePictures::renderAhead(int index)
+{
+    if (service && index >= 0) {
+        service->render(request(index, view->fitZoom(index), QRect(), OnScreen));
+    }
+}
+
 void PagePictures::pageZoomed(double zoom)
 {
     PageScene *s = scene(view->currentIndex);

@@ -31,6 +31,9 @@ public:
     // The view turned to a page (or to the same one again): it shows at its fit zoom with the
     // picture it holds or one asked for; the neighbours are fetched; every other picture goes.
     void pageShown(int index);
+    // Asks for a page's picture at its fit zoom before the page is shown: the first page, while
+    // the rest of the book is still being built. Showing it later takes the same render.
+    void renderAhead(int index);
     // The page on screen changed its zoom: the picture held stands in, scaled, at once, and above
     // the fit zoom the visible tiles are asked for.
     void pageZoomed(double zoom);

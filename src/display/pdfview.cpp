@@ -44,6 +44,10 @@ void PdfView::loadPages()
                 scene->zoomFactor = fit;
             }
         }
+        if (i == 0) {
+            // The first page renders on a worker while the rest of the book is built.
+            pictures->renderAhead(0);
+        }
     }
     loadBookContent();
     IniReader drawingsFile = drawings.get();

@@ -8,6 +8,10 @@
 #include <QPointer>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <thread>
@@ -122,7 +126,16 @@ RenderService *RenderService::instance()
 
 int RenderService::defaultWorkerCount()
 {
-    return qBound(2, QThread::idealThreadCount() - 1, 4);
+    int cores = QThread::idealThreadCount();
+#ifdef Q_OS_LINUX
+    // The cores this process may run on, which a classroom computer or a test run may restrict.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        cores = CPU_COUNT(&allowed);
+    }
+#endif
+    return qBound(2, cores - 1, 4);
 }
 
 void RenderService::render(const RenderRequest &request)

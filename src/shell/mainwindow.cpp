@@ -117,6 +117,9 @@ void MainWindow::prepareBook()
         }
     }
     pdfView->loadPages();
+    // The scenes' own queued work (polishing and indexing their items) runs now too, not in the
+    // first moments after the splash closes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 void MainWindow::connectViews()
