@@ -30,6 +30,26 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
         return '[' + line + "]\n";
     }
 
+    // Whether the kept bytes end in a backslash that escapes their last line end (or, without a line
+    // end, the one the writer adds), so that their last line runs on into what follows.
+    bool escapesLineEnd(const char *data, int size)
+    {
+        int e = size;
+        if (e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r')) {
+            --e;
+            const bool pair =
+                e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r') && data[e - 1] != data[e];
+            if (pair) {
+                --e;
+            }
+        }
+        int backslashes = 0;
+        while (e - backslashes > 0 && data[e - backslashes - 1] == '\\') {
+            ++backslashes;
+        }
+        return backslashes % 2 == 1;
+    }
+
     // Whether an earlier save already kept a damaged copy of the file.
     bool hasDamagedCopy(const QString &path)
     {
@@ -167,17 +187,30 @@ bool IniWriter::writeTo(QIODevice &device) const
         put(bytes.constData(), 3);
     }
     bool first = true;
-    auto append = [&](const char *data, int size) {
-        if (size <= 0) {
-            return;
+    // A kept group may end in a line end that a backslash escapes: what follows must end that line
+    // first, with the same character so that the two never make one escaped pair.
+    char openLineEnd = 0;
+    auto separate = [&]() {
+        if (openLineEnd) {
+            put(&openLineEnd, 1);
+            openLineEnd = 0;
         }
         if (!first) {
             put("\n", 1);
         }
         first = false;
+    };
+    auto append = [&](const char *data, int size) {
+        if (size <= 0) {
+            return;
+        }
+        separate();
         put(data, size);
         if (data[size - 1] != '\n' && data[size - 1] != '\r') {
             put("\n", 1);
+            openLineEnd = escapesLineEnd(data, size) ? '\n' : 0;
+        } else {
+            openLineEnd = escapesLineEnd(data, size) ? data[size - 1] : 0;
         }
     };
     auto appendGroup = [&](const QString &group) {
@@ -185,10 +218,7 @@ bool IniWriter::writeTo(QIODevice &device) const
         if (lines.isEmpty()) {
             return;
         }
-        if (!first) {
-            put("\n", 1);
-        }
-        first = false;
+        separate();
         const QByteArray header = groupLine(group);
         put(header.constData(), header.size());
         for (const Line &line : lines) {

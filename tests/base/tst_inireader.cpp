@@ -3,6 +3,7 @@
 // boardbook-test: sanitized
 
 #include "inifixtures.h"
+#include "../../fuzz/savecheck.h"
 
 #include "base/inireader.h"
 #include "base/inivalue.h"
@@ -283,8 +284,9 @@ void TestIniReader::saneRanges()
     }
 }
 
-// Inputs that once crashed the reader or lost data: each reads without a crash, and a valid
-// group beside the damage reads whole.
+// Inputs that once crashed the reader or lost data (the fuzz targets add to them): each reads
+// without a crash, a save of another page keeps the rest, and a valid group beside the damage
+// reads whole.
 void TestIniReader::regressionInputs()
 {
     const QDir folder(QFINDTESTDATA("../data/ini"));
@@ -310,6 +312,9 @@ void TestIniReader::regressionInputs()
                 }
                 reader.endGroup();
             }
+            // A save of another page keeps every group of it reading the same.
+            QCOMPARE(SaveCheck::rewritePage1(dir.filePath(QStringLiteral("save.ini")), bytes),
+                     QString());
             if (name.contains(QLatin1String("keeps-page2"))) {
                 reader.beginGroup(QStringLiteral("Page2"));
                 QCOMPARE(reader.points(QStringLiteral("drawItem/1/points")).size(), 3);

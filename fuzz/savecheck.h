@@ -1,0 +1,77 @@
+#pragma once
+
+// The check of a save over a file that may be damaged, shared by the annotation file fuzz target and
+// the regression test of the inputs it once failed on: rewriting one page must leave every other
+// group reading exactly as before, and the page must read back as written.
+
+#include "base/inireader.h"
+#include "base/inivalue.h"
+#include "base/iniwriter.h"
+
+#include <QFile>
+#include <QMap>
+#include <QPen>
+#include <QString>
+#include <QVector>
+
+namespace SaveCheck {
+
+// Every key below the reader's current group with its value's stored text.
+inline void collect(IniReader &reader, const QString &prefix, QMap<QString, QString> &values)
+{
+    const QStringList keys = reader.childKeys();
+    for (const QString &key : keys) {
+        values.insert(prefix + key, IniValue::toText(reader.value(key)));
+    }
+    const QStringList groups = reader.childGroups();
+    for (const QString &group : groups) {
+        // A key with an empty part ("a//b") names an empty group, which cannot be entered.
+        if (group.isEmpty() || (prefix.isEmpty() && group == QLatin1String("Page1"))) {
+            continue;
+        }
+        reader.beginGroup(group);
+        collect(reader, prefix + group + QLatin1Char('/'), values);
+        reader.endGroup();
+    }
+}
+
+// Saves Page1 over the file at path, which holds bytes; returns what went wrong, or nothing.
+inline QString rewritePage1(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return QString();
+    }
+    file.close();
+    const QVector<QPointF> points{QPointF(1.5, 2), QPointF(-3, 4.25), QPointF(1e6, -1e6)};
+    IniWriter writer(path);
+    writer.beginGroup(QStringLiteral("Page1"));
+    writer.setValue(QStringLiteral("zoomFactor"), 1.25);
+    writer.beginWriteArray(QStringLiteral("drawItem"));
+    writer.setArrayIndex(0);
+    writer.setValue(QStringLiteral("pen"), QPen(Qt::red, 3));
+    writer.setPoints(QStringLiteral("points"), points);
+    writer.endArray();
+    writer.endGroup();
+    const QByteArray saved = writer.contents();
+
+    IniReader before(bytes, QStringLiteral("pdf.ini"));
+    IniReader after(saved, QStringLiteral("pdf.ini"));
+    QMap<QString, QString> kept;
+    QMap<QString, QString> now;
+    collect(before, QString(), kept);
+    collect(after, QString(), now);
+    if (kept != now) {
+        return QStringLiteral("a group the save did not rewrite reads otherwise");
+    }
+    after.beginGroup(QStringLiteral("Page1"));
+    QPen pen;
+    if (after.points(QStringLiteral("drawItem/1/points")) != points
+        || !after.pen(QStringLiteral("drawItem/1/pen"), &pen) || pen != QPen(Qt::red, 3)
+        || after.zoom(QStringLiteral("zoomFactor")) != 1.25) {
+        return QStringLiteral("the rewritten group reads otherwise");
+    }
+    return QString();
+}
+
+} // namespace SaveCheck
