@@ -11,8 +11,6 @@
 #include "annotation/itemtypes.h"
 #include "annotation/strokeitem.h"
 #include "base/booksettings.h"
-#include "content/answerbox.h"
-#include "content/toolbox.h"
 #include "display/pagepictures.h"
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
@@ -32,6 +30,7 @@
 #include <QGraphicsPixmapItem>
 #include <QPainterPath>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -386,17 +385,12 @@ QList<Figure> zooms(PdfView &view, Poppler::Document *bare, int page)
 
 QList<Figure> slideStall(const Book &sample)
 {
+    // The whole program's window, with the slides in front.
     const InFolder inFolder(sample.folder.path());
-    if (!PdfDocument::instance().load(sample.pdfPath, Bench::bookPassword().toLatin1())) {
-        return {failure(QStringLiteral("slide stall"), QStringLiteral("not opened"))};
-    }
-    QWidget window;
-    window.resize(QGuiApplication::primaryScreen()->geometry().size());
-    new AnswerBox(&window);
-    new Toolbox(&window);
-    auto *view = new PresentationView(&window);
-    view->resize(window.size());
-    window.show();
+    MainWindow window;
+    window.showFullScreen();
+    PresentationView *view = window.presentationView;
+    window.stackedWidget->setCurrentWidget(view);
     if (view->sceneCount < 2) {
         return {failure(QStringLiteral("slide stall"), QStringLiteral("no slides"))};
     }
