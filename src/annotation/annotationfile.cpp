@@ -393,13 +393,7 @@ bool AnnotationFile::writeGroups(const QString &path, const QList<Group> &pages,
     return settings.commit();
 }
 
-QByteArray AnnotationFile::contents(const QString &path, const QList<Group> &pages, int dpiX,
-                                    int dpiY, const std::function<void(IniWriter &)> &more)
+void AnnotationFile::writeChanges(IniWriter &writer, const QList<Group> &pages, int dpiX, int dpiY)
 {
-    IniWriter settings(path);
-    writeChangedPages(settings, pages, dpiX, dpiY);
-    if (more) {
-        more(settings);
-    }
-    return settings.contents();
+    writeChangedPages(writer, pages, dpiX, dpiY);
 }

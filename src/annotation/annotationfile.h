@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
-
-#include <functional>
 
 class IniReader;
 class IniWriter;
@@ -43,9 +40,8 @@ public:
     // written; the file on disk is then left as it was.
     static bool write(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY);
     static bool writeGroups(const QString &path, const QList<Group> &groups, int dpiX, int dpiY);
-    // The bytes that writeGroups() would write to path now, leaving the file untouched (a recovery
-    // copy of the lesson holds them). more, when given, adds groups of its own through the same
-    // writer after the pages.
-    static QByteArray contents(const QString &path, const QList<Group> &groups, int dpiX, int dpiY,
-                               const std::function<void(IniWriter &)> &more = {});
+    // Puts into writer what writeGroups() rewrites: the groups of the scenes with unsaved changes.
+    // A writer made for no file takes them cheaply on the GUI thread, and IniWriter::takeGroups()
+    // merges them with the saved file elsewhere (a recovery copy of the lesson is made so).
+    static void writeChanges(IniWriter &writer, const QList<Group> &groups, int dpiX, int dpiY);
 };

@@ -163,6 +163,14 @@ void IniWriter::endArray()
     arrayName.clear();
 }
 
+void IniWriter::takeGroups(IniWriter &&other)
+{
+    for (auto it = other.rewritten.begin(); it != other.rewritten.end(); ++it) {
+        rewritten[it.key()] = std::move(it.value());
+    }
+    other.rewritten.clear();
+}
+
 QByteArray IniWriter::contents() const
 {
     QByteArray out;

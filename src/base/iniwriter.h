@@ -37,6 +37,10 @@ public:
     void beginWriteArray(const QString &name);
     void setArrayIndex(int index);
     void endArray();
+    // Takes over the groups rewritten in another writer (one made for a file that need not exist),
+    // as if they had been rewritten here: the groups can be encoded where their data lives and
+    // merged with a large file on another thread.
+    void takeGroups(IniWriter &&other);
 
     // The new file's bytes.
     QByteArray contents() const;

@@ -7,6 +7,7 @@
 #include "annotation/scene.h"
 #include "base/fingerbuttons.h"
 #include "base/inireader.h"
+#include "base/iniwriter.h"
 #include "display/view.h"
 
 #include <QDebug>
@@ -287,25 +288,33 @@ void RecoveryKeeper::write()
             }
             continue;
         }
-        const RecoveryFile::Base base = RecoveryFile::baseOf(entry.path);
-        const QByteArray bytes = AnnotationFile::contents(
-            entry.path, groups, view->screenDpiX, view->screenDpiY,
-            [&](IniWriter &writer) { RecoveryFile::writeNote(writer, base, pages); });
-        queueStore(i, bytes);
+        // Only the changed pages are encoded here; the saved file, which may hold a year of
+        // drawings, is read and merged on the worker.
+        auto changes = std::make_shared<IniWriter>(QString());
+        AnnotationFile::writeChanges(*changes, groups, view->screenDpiX, view->screenDpiY);
+        queueStore(i, changes, pages);
         written[i] = true;
     }
 }
 
-void RecoveryKeeper::queueStore(int entry, const QByteArray &bytes)
+void RecoveryKeeper::queueStore(int entry, const std::shared_ptr<IniWriter> &changes,
+                                const QStringList &pages)
 {
     const int generation = ++generations[entry];
     std::atomic<int> *latest = &generations[entry];
-    const QString path = RecoveryFile::pathFor(entries.at(entry).path);
-    QMetaObject::invokeMethod(workerContext, [latest, generation, path, bytes] {
+    const QString basePath = entries.at(entry).path;
+    QMetaObject::invokeMethod(workerContext, [latest, generation, basePath, changes, pages] {
         if (latest->load() != generation) {
             return;
         }
-        if (!RecoveryFile::store(path, bytes)) {
+        // The note describes the saved file as it is before it is read: should it change during
+        // the read, the next start finds the note stale and keeps the file aside.
+        const RecoveryFile::Base base = RecoveryFile::baseOf(basePath);
+        IniWriter merged(basePath);
+        merged.takeGroups(std::move(*changes));
+        RecoveryFile::writeNote(merged, base, pages);
+        const QString path = RecoveryFile::pathFor(basePath);
+        if (!RecoveryFile::store(path, merged.contents())) {
             qDebug().noquote() << QStringLiteral("Recovery file %1 could not be written").arg(path);
         }
     });

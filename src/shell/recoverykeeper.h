@@ -17,14 +17,16 @@ class QTimer;
 class QWidget;
 QT_END_NAMESPACE
 
+class IniWriter;
 class View;
 
 // Keeps a recovery file beside each view's annotation file while the view has unsaved drawings, so
 // that a board switched off at the wall loses at most the last seconds of a lesson. It looks at the
 // pages' undo histories twice a second: a change is written within a second of the pen lifting,
-// and every four seconds while a long drag goes on. The file's contents are made on the GUI thread
-// (only the changed pages are encoded); writing and syncing them to the disk runs on a worker
-// thread, so the pen never waits for the disk. At the next start it offers the drawings back.
+// and every four seconds while a long drag goes on. Only the changed pages are taken on the GUI
+// thread (their items are read there); merging them with the saved file and writing and syncing
+// the result run on a worker thread, so the pen waits neither for a large file nor for the disk.
+// At the next start it offers the drawings back.
 // Owned by the main window.
 class RecoveryKeeper : public QObject
 {
@@ -80,7 +82,7 @@ private:
     int restore(const Entry &entry, const QString &recoveryPath, const QStringList &pages);
     QVector<int> historyState(bool *dragging) const;
     // Runs on the worker in order; a write superseded by a later one of the same file is skipped.
-    void queueStore(int entry, const QByteArray &bytes);
+    void queueStore(int entry, const std::shared_ptr<IniWriter> &changes, const QStringList &pages);
     void queueRemove(int entry);
     void waitForWorker();
 
