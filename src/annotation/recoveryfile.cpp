@@ -107,14 +107,35 @@ bool RecoveryFile::store(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-QString RecoveryFile::setAside(const QString &path)
+namespace {
+
+// "<path>-YYYYMMDD-HHMMSS", with a number after it when that name is taken; empty when none is free.
+QString datedName(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString kept = path + QLatin1Char('-') + stamp;
     for (int n = 2; QFileInfo::exists(kept) && n < 1000; ++n) {
         kept = path + QLatin1Char('-') + stamp + QLatin1Char('-') + QString::number(n);
     }
-    if (QFileInfo::exists(kept) || !QFile::rename(path, kept)) {
+    return QFileInfo::exists(kept) ? QString() : kept;
+}
+
+} // namespace
+
+QString RecoveryFile::setAside(const QString &path)
+{
+    const QString kept = datedName(path);
+    if (kept.isEmpty() || !QFile::rename(path, kept)) {
+        return QString();
+    }
+    syncFolder(kept);
+    return kept;
+}
+
+QString RecoveryFile::keepCopy(const QString &path)
+{
+    const QString kept = datedName(path);
+    if (kept.isEmpty() || !QFile::copy(path, kept)) {
         return QString();
     }
     syncFolder(kept);

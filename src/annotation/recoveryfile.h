@@ -43,4 +43,6 @@ public:
     // that nothing a teacher drew is ever deleted. Returns the new name, or empty when the file
     // could not be renamed (it then stays where it is).
     static QString setAside(const QString &path);
+    // The same for a copy, the file staying where it is.
+    static QString keepCopy(const QString &path);
 };

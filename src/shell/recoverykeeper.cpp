@@ -152,11 +152,18 @@ void RecoveryKeeper::answer(bool bringBack)
     }
     for (const Offer &offer : qAsConst(offers)) {
         if (bringBack) {
-            const int pages = restore(entries.at(offer.entry), offer.path, offer.pages);
-            qDebug().noquote() << QStringLiteral("Brought back %1 unsaved pages from %2")
-                                      .arg(pages)
+            const int placed = restore(entries.at(offer.entry), offer.path, offer.pages);
+            qDebug().noquote() << QStringLiteral("Brought back %1 of %2 unsaved pages from %3")
+                                      .arg(placed)
+                                      .arg(offer.pages.size())
                                       .arg(offer.path);
             // The file stays until the next write replaces it: a crash right now still finds it.
+            // Pages that have no page to go to now (a book that did not open) would be lost with
+            // that write: a copy is kept aside for them.
+            if (placed < offer.pages.size()) {
+                logSetAside(offer.path, RecoveryFile::keepCopy(offer.path),
+                            "holds pages that are not in the book now");
+            }
         } else {
             logSetAside(offer.path, RecoveryFile::setAside(offer.path), "was not brought back");
             written[offer.entry] = false;
@@ -187,13 +194,14 @@ int RecoveryKeeper::restore(const Entry &entry, const QString &recoveryPath,
     View *view = entry.view;
     IniReader file(recoveryPath);
     const QSet<QString> wanted(pages.cbegin(), pages.cend());
-    int restored = 0;
+    int placed = 0;
     const QList<AnnotationFile::Group> groups = view->annotationGroups();
     for (const AnnotationFile::Group &group : groups) {
         Scene *scene = group.scene;
         if (!scene || !wanted.contains(group.name)) {
             continue;
         }
+        ++placed;
         const QList<QGraphicsItem *> saved = teacherItems(scene);
         AnnotationFile::readGroups(file, {group}, view->screenDpiX, view->screenDpiY);
         const QSet<QGraphicsItem *> before(saved.cbegin(), saved.cend());
@@ -211,9 +219,8 @@ int RecoveryKeeper::restore(const Entry &entry, const QString &recoveryPath,
             scene->removeItem(item);
         }
         scene->undoStack->push(new RestoreCommand(saved, recovered, scene));
-        ++restored;
     }
-    return restored;
+    return placed;
 }
 
 void RecoveryKeeper::start()

@@ -78,7 +78,7 @@ private:
     void finishOffer();
     void poll();
     void write();
-    // Brings back the recovered pages of one view; returns the number of pages restored.
+    // Brings back the recovered pages of one view; returns how many of them have a page to go to.
     int restore(const Entry &entry, const QString &recoveryPath, const QStringList &pages);
     QVector<int> historyState(bool *dragging) const;
     // Runs on the worker in order; a write superseded by a later one of the same file is skipped.

@@ -96,6 +96,7 @@ private slots:
     void recoveryFileIsWhatASaveWrites();
     void writtenDuringALongDrag();
     void yesBringsBackOnePageAStep();
+    void pagesWithoutAPageAreKeptAside();
     void keptAside_data();
     void keptAside();
     void discardAndCleanHistoryRemoveTheFile();
@@ -236,6 +237,25 @@ void TestRecoveryKeeper::yesBringsBackOnePageAStep()
     // The file stays until a save, so a crash right now still finds it.
     QVERIFY(QFile::exists(Recovery));
     QVERIFY(filesKeptAside().isEmpty());
+}
+
+void TestRecoveryKeeper::pagesWithoutAPageAreKeptAside()
+{
+    leaveUnsavedLesson();
+    const QByteArray recovery = readAll(Recovery);
+
+    // The book has two pages now: the drawing of the third has nowhere to go.
+    PlainView view(2);
+    view.readAnnotations(Saved);
+    RecoveryKeeper::setQuestion([](QWidget *) { return true; });
+    auto keeper = keeperFor(view);
+    keeper->offerRestore(nullptr);
+
+    QCOMPARE(strokes(view.scenes.at(0)), 2);
+    const QStringList kept = filesKeptAside();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readAll(QStringLiteral("user/") + kept.first()), recovery);
+    QVERIFY(logLines().join(QLatin1Char('\n')).contains(QStringLiteral("not in the book now")));
 }
 
 void TestRecoveryKeeper::keptAside_data()
