@@ -60,6 +60,14 @@ desktop-file-validate "$root/usr/share/applications/boardbook.desktop" \
     || fail "icon: boardbook.png is not 256 x 256"
 pass "the desktop entry is valid and its icon is 256 x 256"
 
+# A school's machine has no build tree: the programs look for libraries only where the system keeps them.
+for program in "$root"/usr/bin/boardbook*; do
+    [ "$(head -c 4 "$program")" = $'\x7fELF' ] || continue
+    if readelf -d "$program" | grep -qE 'R(UN)?PATH'; then
+        fail "installed programs: $(basename "$program") keeps a library path: $(readelf -d "$program" | grep -E 'R(UN)?PATH')"
+    fi
+done
+
 # The launcher refuses a folder without a book and asks for a folder when given none.
 message="$("$root/usr/bin/boardbook-open" "$work/package" 2>&1)" && fail "launcher: it started in a folder without a book"
 grep -q "data/data.ini" <<<"$message" || fail "launcher: no clear message for a folder without a book: $message"
