@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -130,7 +131,12 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
     {
         const std::lock_guard<std::mutex> locker(log.mutex);
         previous = log.previous;
-        writeLine(log, (Log::format(type, text) + QLatin1Char('\n')).toUtf8());
+        // The category tells a reader which part spoke ("boardbook.ini: ..."); the program's own
+        // documented lines have none.
+        const char *category = context.category;
+        const bool named = category && std::strcmp(category, "default") != 0;
+        const QString said = named ? QLatin1String(category) + QLatin1String(": ") + text : text;
+        writeLine(log, (Log::format(type, said) + QLatin1Char('\n')).toUtf8());
     }
     if (previous) {
         previous(type, context, text);

@@ -63,10 +63,12 @@ RecoveryKeeper::RecoveryKeeper(const QList<Entry> &entries, QObject *parent)
       worker(new QThread(this)),
       workerContext(new QObject),
       written(entries.size(), false),
-      generations(new std::atomic<int>[entries.size()])
+      generations(new std::atomic<int>[entries.size()]),
+      storeFailing(new std::atomic<bool>[entries.size()])
 {
     for (int i = 0; i < entries.size(); ++i) {
         generations[i] = 0;
+        storeFailing[i] = false;
         // A file left from before this run counts as there until it is offered or replaced.
         written[i] = QFileInfo::exists(RecoveryFile::pathFor(entries.at(i).path));
     }
@@ -138,6 +140,7 @@ void RecoveryKeeper::offerRestore(QWidget *parent, std::function<void()> then)
     box->setDefaultButton(QMessageBox::Yes);
     box->setWindowModality(Qt::ApplicationModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    makeButtonsFingerSized(box);
     connect(box, &QMessageBox::finished, this,
             [this](int result) { answer(result == QMessageBox::Yes); });
     box->open();
@@ -310,7 +313,9 @@ void RecoveryKeeper::queueStore(int entry, const std::shared_ptr<IniWriter> &cha
     const int generation = ++generations[entry];
     std::atomic<int> *latest = &generations[entry];
     const QString basePath = entries.at(entry).path;
-    QMetaObject::invokeMethod(workerContext, [latest, generation, basePath, changes, pages] {
+    std::atomic<bool> *failing = &storeFailing[entry];
+    QMetaObject::invokeMethod(workerContext, [latest, failing, generation, basePath, changes,
+                                              pages] {
         if (latest->load() != generation) {
             return;
         }
@@ -321,8 +326,12 @@ void RecoveryKeeper::queueStore(int entry, const std::shared_ptr<IniWriter> &cha
         merged.takeGroups(std::move(*changes));
         RecoveryFile::writeNote(merged, base, pages);
         const QString path = RecoveryFile::pathFor(basePath);
-        if (!RecoveryFile::store(path, merged.contents())) {
+        // A full or read-only disk fails every write: said once, and again after it worked.
+        const bool stored = RecoveryFile::store(path, merged.contents());
+        if (!stored && !failing->exchange(true)) {
             qDebug().noquote() << QStringLiteral("Recovery file %1 could not be written").arg(path);
+        } else if (stored) {
+            *failing = false;
         }
     });
 }

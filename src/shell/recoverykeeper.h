@@ -102,4 +102,6 @@ private:
     QElapsedTimer sinceWrite;
     // The latest write of each entry; a queued one of an older number is skipped.
     std::unique_ptr<std::atomic<int>[]> generations;
+    // Whether the last write of each entry failed (and was logged).
+    std::unique_ptr<std::atomic<bool>[]> storeFailing;
 };
