@@ -290,3 +290,17 @@ newBook() {
     mkdir -p "$work/book"
     cp -r "$samplebook/data" "$work/book/data"
 }
+
+# Presses the exit button of a program with nothing to save: it must close at once, without a
+# question, and end with exit code 0.
+exitUnchanged() {
+    local _
+    xdotool mousemove "$EXIT_X" "$EXIT_Y" click 1 mousemove 5 5
+    for _ in $(seq 1 100); do
+        running || break
+        others | grep -q . && { shoot asked; fail "no question without changes: a window opened on exit"; }
+        sleep 0.1
+    done
+    ended 1 || { shoot closing; fail "exit without changes closes: the program still runs 10 s later"; }
+    [ "$code" -eq 0 ] || fail "clean exit without changes: exit code $code"
+}

@@ -143,14 +143,7 @@ differing="$(compare -metric AE "$work/ink.png" "$work/ink-reloaded.png" null: 2
     || fail "stroke back in its place after a restart: $differing of $inkCount ink pixels differ ($reloadCount now)"
 pass "the stroke is back in the same place ($reloadCount ink pixels, ${differing%% *} differ)"
 
-xdotool mousemove "$EXIT_X" "$EXIT_Y" click 1 mousemove 5 5
-for _ in $(seq 1 100); do
-    running || break
-    others | grep -q . && { shoot asked; fail "no question without changes: a window opened on exit"; }
-    sleep 0.1
-done
-ended 1 || { shoot closing; fail "exit without changes closes: the program still runs 10 s later"; }
-[ "$code" -eq 0 ] || fail "clean exit without changes: exit code $code"
+exitUnchanged
 cmp -s "$ini" "$work/pdf-saved.ini" || fail "exit without changes leaves user/pdf.ini as it was"
 pass "exit without changes closes without a question, exit code 0, user/pdf.ini untouched"
 echo "drawing test passed"

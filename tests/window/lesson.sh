@@ -341,14 +341,7 @@ expect second-board 'colour second-board ff0000 60 480 240 1420 360; [ "$FOUND" 
 step "second start: the page's stroke, mark and moved rectangle, the slide's and the board's strokes where they were left"
 
 press book
-press exit
-for _ in $(seq 1 100); do
-    running || break
-    others | grep -q . && { shoot asked; fail "no question without changes: a window opened on exit"; }
-    sleep 0.1
-done
-ended 1 || { shoot closing; fail "exit without changes: the program still runs 10 s later"; }
-[ "$code" -eq 0 ] || fail "clean exit without changes: exit code $code"
+exitUnchanged
 step "exit without changes closes at once with exit code 0"
 
 password="$(sed -n 's/^documentPassword=//p' "$ini")"
