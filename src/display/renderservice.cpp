@@ -24,6 +24,22 @@ QImage renderWithLibrary(const PdfPage &page, const RenderRequest &request, cons
     return page.renderToImage(request.xres, request.yres, request.rotation, rect, shouldAbort);
 }
 
+// The part of an image as an image of its own without copying its pixels: the part reads the
+// rendered image's memory, which it keeps alive. A copy would briefly hold a second picture.
+QImage cropped(const QImage &image, const QRect &part)
+{
+    const QRect inside = part & image.rect();
+    if (inside != part || image.depth() % 8 != 0) {
+        return image.copy(part);
+    }
+    auto *kept = new QImage(image);
+    const uchar *bits = kept->constBits() + qsizetype(part.y()) * kept->bytesPerLine()
+                        + part.x() * (kept->depth() / 8);
+    return QImage(
+        bits, part.width(), part.height(), kept->bytesPerLine(), kept->format(),
+        [](void *held) { delete static_cast<QImage *>(held); }, kept);
+}
+
 } // namespace
 
 // One worker thread. Its document instance is made, used and destroyed on this thread only. A
@@ -81,7 +97,7 @@ private:
         if (image.isNull() || job.cancelled) {
             return QImage();
         }
-        return image.copy(request.region.translated(-rect.topLeft()));
+        return cropped(image, request.region.translated(-rect.topLeft()));
     }
 
     RenderQueue &queue;
