@@ -1,16 +1,19 @@
 // boardbook-test: sanitized
 // Fingers and the stylus on a view: the one-finger swipe that turns the page, one finger drawing,
 // the second finger taking back the first one's stroke, the pinch and the two-finger pan, palm
-// rejection while a stylus is near, and the stylus's eraser end.
+// rejection while a stylus is near, the stylus's eraser end, and a double tap on a teacher's link.
 
 #include "pdffixture.h"
 #include "plainview.h"
 
+#include "annotation/fileitem.h"
+#include "annotation/mediakind.h"
 #include "annotation/scene.h"
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
 
+#include <QDesktopServices>
 #include <QGraphicsPathItem>
 #include <QScrollBar>
 #include <QTabletEvent>
@@ -54,6 +57,9 @@ class TestTouchInput : public QObject
 {
     Q_OBJECT
 
+public slots:
+    void openUrl(const QUrl &url) { opened.append(url); }
+
 private slots:
     void initTestCase();
     void cleanup();
@@ -65,6 +71,8 @@ private slots:
     void twoFingersPan();
     void palmIgnoredWhileStylusNear();
     void stylusEraserEnd();
+    void doubleTapOpensATeachersLink_data();
+    void doubleTapOpensATeachersLink();
 
 private:
     // One finger from `from` through the points of `path`, lifted at the last, `pause` ms before the
@@ -75,6 +83,7 @@ private:
 
     QTouchDevice *device = nullptr;
     QTemporaryDir dir;
+    QList<QUrl> opened;
 };
 
 void TestTouchInput::initTestCase()
@@ -320,6 +329,41 @@ void TestTouchInput::stylusEraserEnd()
     sendTablet(viewport, QEvent::TabletPress, offset + QPointF(400, 400), QTabletEvent::Pen);
     sendTablet(viewport, QEvent::TabletRelease, offset + QPointF(400, 400), QTabletEvent::Pen);
     QCOMPARE(view.toolMode, int(Tool::Line));
+}
+
+void TestTouchInput::doubleTapOpensATeachersLink_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::newRow("Draw") << int(Tool::Draw);
+    QTest::newRow("Arrow") << int(Tool::Arrow);
+}
+
+void TestTouchInput::doubleTapOpensATeachersLink()
+{
+    QFETCH(int, tool);
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+    opened.clear();
+    PlainView view(1, QSizeF(500, 500));
+    showView(view);
+    view.goToPage(0);
+    view.setTool(tool);
+    Scene *scene = view.currentScene();
+    auto *link = new FileItem(Media::Url, QUrl(QStringLiteral("https://example.org/")));
+    link->setPos(200, 200);
+    scene->addItem(link);
+    const QPoint onLink = view.mapFromScene(link->sceneBoundingRect().center());
+    fingerDrag(view.viewport(), onLink, {});
+    fingerDrag(view.viewport(), onLink, {});
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(pathItems(scene), 0);
+    QCOMPARE(scene->undoStack->count(), 0);
+    // Two quick taps beside it are two dots of the pen.
+    if (tool == Tool::Draw) {
+        fingerDrag(view.viewport(), onLink + QPoint(100, 0), {});
+        fingerDrag(view.viewport(), onLink + QPoint(100, 0), {});
+        QCOMPARE(pathItems(scene), 2);
+    }
 }
 
 QTEST_MAIN(TestTouchInput)
