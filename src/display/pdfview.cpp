@@ -1,6 +1,5 @@
 #include "display/pdfview.h"
 
-#include "base/inireader.h"
 #include "content/answerbox.h"
 #include "content/bookcontentloader.h"
 #include "display/pagefit.h"
@@ -8,8 +7,6 @@
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
-
-#include <future>
 
 namespace {
 // Zoom steps add 0.1 in floating point; a step that lands within this of the fit zoom is the fit zoom.
@@ -26,10 +23,6 @@ void PdfView::loadPages()
     if (!document.isLoaded()) {
         return;
     }
-    // The teacher's drawings are read and parsed on a worker while the pages and the book's
-    // content are built here.
-    std::future<IniReader> drawings =
-        std::async(std::launch::async, [] { return IniReader(QStringLiteral("./user/pdf.ini")); });
     fittedSize = size();
     sceneCount = document.pageCount();
     fitZooms.fill(1.0, sceneCount);
@@ -50,8 +43,7 @@ void PdfView::loadPages()
         }
     }
     loadBookContent();
-    IniReader drawingsFile = drawings.get();
-    readAnnotations(drawingsFile);
+    readAnnotations(QStringLiteral("./user/pdf.ini"));
     goToPage(0);
 }
 

@@ -3,6 +3,7 @@
 #include "annotation/annotationfile.h"
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
+#include "base/iniprefetch.h"
 #include "base/inireader.h"
 #include "base/resourcepixmap.h"
 #include "display/touchgesture.h"
@@ -311,7 +312,8 @@ void View::setPenWidth(int width)
 
 void View::readAnnotations(const QString &path)
 {
-    IniReader file(path);
+    // Read ahead on a worker during the splash when start-up asked for it.
+    IniReader file = IniPrefetch::take(path);
     readAnnotations(file);
 }
 

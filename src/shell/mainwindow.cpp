@@ -2,6 +2,7 @@
 
 #include "annotation/toolmode.h"
 #include "base/fingerbuttons.h"
+#include "base/iniprefetch.h"
 #include "content/answerbox.h"
 #include "content/toolbox.h"
 #include "display/pageindicator.h"
@@ -49,6 +50,10 @@ const QString PresentationFile = QStringLiteral("./user/presentation.ini");
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     const QString bookFailure = openBookDocument();
+    // The views' drawings are read ahead on workers while the window and the book are built.
+    if (PdfDocument::instance().isLoaded()) {
+        IniPrefetch::start({PdfFile, ScribbleFile, PresentationFile});
+    }
 
     toolBar = new ToolBar(this);
     colorToolBar = new ColorToolBar(this);
