@@ -120,24 +120,25 @@ QString datedName(const QString &path)
     return QFileInfo::exists(kept) ? QString() : kept;
 }
 
-} // namespace
-
-QString RecoveryFile::setAside(const QString &path)
+// Renames or copies the file to its dated name; that name, or empty when it failed.
+QString keptAs(const QString &path, bool (*keep)(const QString &, const QString &))
 {
     const QString kept = datedName(path);
-    if (kept.isEmpty() || !QFile::rename(path, kept)) {
+    if (kept.isEmpty() || !keep(path, kept)) {
         return QString();
     }
     syncFolder(kept);
     return kept;
 }
 
+} // namespace
+
+QString RecoveryFile::setAside(const QString &path)
+{
+    return keptAs(path, QFile::rename);
+}
+
 QString RecoveryFile::keepCopy(const QString &path)
 {
-    const QString kept = datedName(path);
-    if (kept.isEmpty() || !QFile::copy(path, kept)) {
-        return QString();
-    }
-    syncFolder(kept);
-    return kept;
+    return keptAs(path, QFile::copy);
 }

@@ -2,6 +2,7 @@
 // worker while the window goes on, and only a complete copy is renamed into place and linked. A
 // full disk says why and places nothing; a cancelled large copy leaves nothing behind.
 
+#include "../logcatcher.h"
 #include "drawingfixture.h"
 
 #include "annotation/fileitem.h"
@@ -57,17 +58,6 @@ bool writePattern(const QString &path, qint64 size)
     return true;
 }
 
-QStringList &loggedLines()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void logCatcher(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    loggedLines().append(text);
-}
-
 // Lets writes past a size fail as on a full disk, for as long as it lives.
 class FileSizeLimit
 {
@@ -115,6 +105,7 @@ private:
     QTemporaryDir elsewhere;
     QString previousFolder;
     QStringList notices;
+    QString logged;
 };
 
 void TestMediaCopy::initTestCase()
@@ -130,7 +121,7 @@ void TestMediaCopy::init()
     QVERIFY(bookFolder->isValid());
     QVERIFY(QDir::setCurrent(bookFolder->path()));
     notices.clear();
-    loggedLines().clear();
+    logged.clear();
     MediaInsertion::setFailureNotice(
         [this](QWidget *, const QString &text) { notices.append(text); });
 }
@@ -154,9 +145,11 @@ int TestMediaCopy::insertVideo(const QString &chosen)
         [chosen](const QString &, const QString &, const QString &) { return chosen; });
     OnePageView page;
     page.view.setTool(Tool::Video);
-    const QtMessageHandler previous = qInstallMessageHandler(logCatcher);
-    click(*page.scene, QPointF(120, 80));
-    qInstallMessageHandler(previous);
+    {
+        const LogCatcher log;
+        click(*page.scene, QPointF(120, 80));
+        logged = LogCatcher::text();
+    }
     // The tool goes back to Arrow whatever came of the copy.
     if (page.view.toolMode != Tool::Arrow) {
         return -1;
@@ -194,9 +187,7 @@ void TestMediaCopy::fullDiskPlacesNothing()
     QCOMPARE(notices.size(), 1);
     QVERIFY2(notices.first().startsWith(QStringLiteral("Dosya kopyalanamadı: ")),
              qPrintable(notices.first()));
-    QVERIFY(loggedLines()
-                .join(QLatin1Char('\n'))
-                .contains(QStringLiteral("Copy into ./user/ failed: büyük.mp4")));
+    QVERIFY(logged.contains(QStringLiteral("Copy into ./user/ failed: büyük.mp4")));
 }
 
 void TestMediaCopy::cancelledLargeCopyLeavesNothing()
@@ -229,7 +220,7 @@ void TestMediaCopy::cancelledLargeCopyLeavesNothing()
     QCOMPARE(userFiles(), QStringList());
     // Cancelling is the teacher's own choice: nothing to explain.
     QVERIFY(notices.isEmpty());
-    QVERIFY(loggedLines().isEmpty());
+    QVERIFY(logged.isEmpty());
 }
 
 QTEST_MAIN(TestMediaCopy)

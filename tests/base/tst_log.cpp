@@ -3,6 +3,8 @@
 // dropping its older half, a run of hexadecimal digits as long as a document password never
 // reaches it, and a file that cannot be written leaves the console working.
 
+#include "../logcatcher.h"
+
 #include "base/log.h"
 
 #include <QDir>
@@ -10,18 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
-
-QStringList &consoleLines()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void console(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    consoleLines().append(text);
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -47,7 +40,8 @@ private slots:
 private:
     QTemporaryDir dir;
     QString path;
-    QtMessageHandler previous = nullptr;
+    // Stands for the console, the handler the log finds installed.
+    std::unique_ptr<LogCatcher> console;
 };
 
 void TestLog::init()
@@ -55,22 +49,21 @@ void TestLog::init()
     QVERIFY(dir.isValid());
     path = dir.filePath(QStringLiteral("user/boardbook.log"));
     QFile::remove(path);
-    consoleLines().clear();
-    previous = qInstallMessageHandler(console);
+    console = std::make_unique<LogCatcher>();
     Log::install(path);
 }
 
 void TestLog::cleanup()
 {
     Log::uninstall();
-    qInstallMessageHandler(previous);
+    console.reset();
 }
 
 void TestLog::fileAndConsole()
 {
     qDebug() << "Document load error";
     qWarning("Saving the drawings to ./user/pdf.ini failed");
-    QCOMPARE(consoleLines(),
+    QCOMPARE(LogCatcher::lines(),
              (QStringList{QStringLiteral("Document load error"),
                           QStringLiteral("Saving the drawings to ./user/pdf.ini failed")}));
     const QList<QByteArray> lines = readAll(path).split('\n');
@@ -125,7 +118,7 @@ void TestLog::unwritableFileKeepsTheConsole()
     QVERIFY(QDir().mkpath(path));
     Log::install(path);
     qDebug() << "still on the console";
-    QCOMPARE(consoleLines(), QStringList{QStringLiteral("still on the console")});
+    QCOMPARE(LogCatcher::lines(), QStringList{QStringLiteral("still on the console")});
     QVERIFY(QDir().rmdir(path));
 }
 

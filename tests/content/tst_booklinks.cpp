@@ -3,6 +3,8 @@
 // are resolved, addresses only over http or https, an address without a scheme read as https; a
 // refused link leaves one log line and reaches no desktop application.
 
+#include "../logcatcher.h"
+
 #include "annotation/mediakind.h"
 #include "content/bookcontentloader.h"
 #include "content/filebutton.h"
@@ -24,21 +26,6 @@ public slots:
 public:
     QList<QUrl> opened;
 };
-
-namespace {
-
-QStringList &logLines()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void catchLog(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    logLines().append(text);
-}
-
-} // namespace
 
 class TestBookLinks : public QObject
 {
@@ -98,19 +85,21 @@ void TestBookLinks::cleanupTestCase()
 void TestBookLinks::init()
 {
     catcher.opened.clear();
-    logLines().clear();
 }
 
 void TestBookLinks::checkOpening(const QUrl &url, bool allowed)
 {
-    const QtMessageHandler previous = qInstallMessageHandler(catchLog);
-    FileButton::openLink(url);
-    qInstallMessageHandler(previous);
+    QStringList logged;
+    {
+        const LogCatcher log;
+        FileButton::openLink(url);
+        logged = LogCatcher::lines();
+    }
     QCOMPARE(FileButton::mayOpen(url), allowed);
     QCOMPARE(catcher.opened, allowed ? QList<QUrl>{url} : QList<QUrl>());
-    QCOMPARE(logLines().size(), allowed ? 0 : 1);
+    QCOMPARE(logged.size(), allowed ? 0 : 1);
     if (!allowed) {
-        QVERIFY(logLines().first().startsWith(QStringLiteral("Refused a book link")));
+        QVERIFY(logged.first().startsWith(QStringLiteral("Refused a book link")));
     }
 }
 

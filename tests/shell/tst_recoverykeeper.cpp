@@ -6,6 +6,7 @@
 
 #include "../annotation/drawingfixture.h"
 #include "../display/plainview.h"
+#include "../logcatcher.h"
 
 #include "annotation/recoveryfile.h"
 #include "annotation/toolmode.h"
@@ -73,17 +74,6 @@ QStringList filesKeptAside()
     return QDir(QStringLiteral("user")).entryList({QStringLiteral("pdf.ini.recovery-*")});
 }
 
-QStringList &logLines()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void catchLog(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    logLines().append(text);
-}
-
 } // namespace
 
 class TestRecoveryKeeper : public QObject
@@ -109,7 +99,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder;
     QString previousFolder;
-    QtMessageHandler previousHandler = nullptr;
+    std::unique_ptr<LogCatcher> log;
 };
 
 void TestRecoveryKeeper::init()
@@ -119,13 +109,12 @@ void TestRecoveryKeeper::init()
     QVERIFY(folder->isValid());
     QVERIFY(QDir::setCurrent(folder->path()));
     QVERIFY(QDir().mkpath(QStringLiteral("user")));
-    logLines().clear();
-    previousHandler = qInstallMessageHandler(catchLog);
+    log = std::make_unique<LogCatcher>();
 }
 
 void TestRecoveryKeeper::cleanup()
 {
-    qInstallMessageHandler(previousHandler);
+    log.reset();
     RecoveryKeeper::setQuestion({});
     QDir::setCurrent(previousFolder);
     folder.reset();
@@ -255,7 +244,7 @@ void TestRecoveryKeeper::pagesWithoutAPageAreKeptAside()
     const QStringList kept = filesKeptAside();
     QCOMPARE(kept.size(), 1);
     QCOMPARE(readAll(QStringLiteral("user/") + kept.first()), recovery);
-    QVERIFY(logLines().join(QLatin1Char('\n')).contains(QStringLiteral("not in the book now")));
+    QVERIFY(LogCatcher::text().contains(QStringLiteral("not in the book now")));
 }
 
 void TestRecoveryKeeper::keptAside_data()
@@ -300,7 +289,7 @@ void TestRecoveryKeeper::keptAside()
         QRegularExpression(QStringLiteral("^pdf\\.ini\\.recovery-\\d{8}-\\d{6}$"))));
     QCOMPARE(readAll(QStringLiteral("user/") + kept.first()), recovery);
     QCOMPARE(readAll(Saved), savedBytes);
-    QVERIFY(logLines().join(QLatin1Char('\n')).contains(logged));
+    QVERIFY(LogCatcher::text().contains(logged));
 }
 
 void TestRecoveryKeeper::discardAndCleanHistoryRemoveTheFile()

@@ -24,16 +24,7 @@ press() {
 
 # Drags the left button in a wave from x $1 to $2 around y $3.
 drag() {
-    local moves=() px py
-    while read -r px py; do
-        if [ ${#moves[@]} -eq 0 ]; then
-            moves+=(mousemove "$px" "$py" mousedown 1)
-        else
-            moves+=(mousemove "$px" "$py" sleep 0.01)
-        fi
-    done < <(awk -v a="$1" -v b="$2" -v y="$3" 'BEGIN {
-        for (i = 0; i <= 60; ++i) { s = i / 60; printf "%d %d\n", a + (b - a) * s, y + 30 * sin(9.42 * s) } }')
-    xdotool "${moves[@]}" mouseup 1 mousemove 5 5
+    dragAlong "$(wave "$1" "$2" "$3" 30)"
 }
 
 # Whether INI file $1 has a group $2 (a regular expression) holding a drawItem array.
@@ -55,6 +46,22 @@ killHard() {
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null
     pid=""
+}
+
+# A stroke low on the page with the Draw tool, in the recovery file within 2 s ($1 names it).
+strokeLow() {
+    press draw
+    drag $((PAGE_LEFT + pageWidth / 4)) $((PAGE_RIGHT - pageWidth / 4)) $((PAGE_TOP + pageHeight * 3 / 4))
+    awaitRecovery "$user/pdf.ini.recovery" Page0 20 || fail "$1: no recovery file within 2 s"
+}
+
+# Whether screenshot $1 shows the page's first stroke as it was, and nothing else ($2 says what).
+sameInkAsFirstStroke() {
+    shoot "$1"
+    inkmask first-page "$1" "ink-$1"
+    differing="$(compare -metric AE "$work/ink-page.png" "$work/ink-$1.png" null: 2>&1)"
+    [ "${differing%% *}" -le $((pageInk / 50)) ] \
+        || fail "$2: $differing of $pageInk ink pixels differ from the first stroke"
 }
 
 # The start question, answered with key $answerKey; the table of contents comes after it.
@@ -156,11 +163,7 @@ pass "SIGKILL after the strokes: nothing saved, three recovery files"
 answerKey=Return
 beforeContents=answerQuestion start yes
 pass "start after the kill: the question about the unsaved drawings comes before the table of contents"
-shoot restored
-inkmask first-page restored ink-restored
-differing="$(compare -metric AE "$work/ink-page.png" "$work/ink-restored.png" null: 2>&1)"
-[ "${differing%% *}" -le $((pageInk / 50)) ] \
-    || fail "Yes brings the page's stroke back in its place: $differing of $pageInk ink pixels differ"
+sameInkAsFirstStroke restored "Yes brings the page's stroke back in its place"
 pass "Yes: the page's stroke is back in its place"
 exitSaving "Yes gives unsaved changes"
 hasStroke "$user/pdf.ini" Page0 || fail "Save after Yes: user/pdf.ini has no stroke on Page0"
@@ -172,9 +175,7 @@ cp "$user/pdf.ini" "$work/pdf-saved.ini"
 
 # No: the recovery file is kept aside under a dated name and the page keeps what was saved.
 start no-draw
-press draw
-drag $((PAGE_LEFT + pageWidth / 4)) $((PAGE_RIGHT - pageWidth / 4)) $((PAGE_TOP + pageHeight * 3 / 4))
-awaitRecovery "$user/pdf.ini.recovery" Page0 20 || fail "second stroke: no recovery file within 2 s"
+strokeLow "second stroke"
 cp "$user/pdf.ini.recovery" "$work/recovery-no.ini"
 killHard
 answerKey=Escape
@@ -185,11 +186,7 @@ kept="$(ls "$user"/pdf.ini.recovery-2* 2>/dev/null | head -1)"
 cmp -s "$kept" "$work/recovery-no.ini" || fail "No keeps the recovery file unchanged"
 cmp -s "$user/pdf.ini" "$work/pdf-saved.ini" || fail "No leaves user/pdf.ini as saved"
 pass "No: the recovery file is kept as $(basename "$kept"), user/pdf.ini as saved"
-shoot declined
-inkmask first-page declined ink-declined
-differing="$(compare -metric AE "$work/ink-page.png" "$work/ink-declined.png" null: 2>&1)"
-[ "${differing%% *}" -le $((pageInk / 50)) ] \
-    || fail "No: the page shows what was saved, not the declined stroke ($differing pixels differ)"
+sameInkAsFirstStroke declined "No: the page shows what was saved, not the declined stroke"
 pass "No: the page shows only what was saved"
 
 # A second start in the same folder says so and ends, leaving the first one's files alone.
@@ -215,9 +212,7 @@ running || fail "second start: the first program ended"
 cmp -s "$user/pdf.ini" "$work/pdf-saved.ini" || fail "second start: user/pdf.ini changed"
 
 # A base that changed since: kept aside with a log line, no question.
-press draw
-drag $((PAGE_LEFT + pageWidth / 4)) $((PAGE_RIGHT - pageWidth / 4)) $((PAGE_TOP + pageHeight * 3 / 4))
-awaitRecovery "$user/pdf.ini.recovery" Page0 20 || fail "third stroke: no recovery file within 2 s"
+strokeLow "third stroke"
 killHard
 echo >>"$user/pdf.ini"
 asideBefore="$(ls "$user"/pdf.ini.recovery-2* | wc -l)"
