@@ -10,8 +10,12 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <sanitizer/allocator_interface.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -23,6 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    const size_t before = __sanitizer_get_current_allocated_bytes();
     IniReader reader(bytes, QStringLiteral("data.ini"), IniReader::Utf8WhenValid);
 
     BookSettings::isValidPassword(
@@ -73,6 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     reader.checkAllValues();
     for (const IniFinding &finding : reader.findings()) {
         finding.toString();
+    }
+    // What the reader holds after reading everything stays within four times the file, beside a
+    // fixed allowance for its findings and small tables.
+    const size_t held = __sanitizer_get_current_allocated_bytes() - before;
+    if (held > 4 * size + 1024 * 1024) {
+        std::fprintf(stderr, "the reader holds %zu bytes for a file of %zu\n", held, size);
+        std::abort();
     }
     return 0;
 }
