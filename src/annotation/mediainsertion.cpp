@@ -115,8 +115,13 @@ bool copyThroughTemporary(const QString &source, const QString &target, QWidget 
     job.size = info.size();
     job.temporary = folder + QStringLiteral("/.copying-%1-").arg(QCoreApplication::applicationPid())
                     + QFileInfo(target).fileName();
-    // A copy cut short by a crash of an earlier run of this number.
-    QFile::remove(job.temporary);
+    // Copies cut short by a crash or a power cut of an earlier run: only one program works in a
+    // book folder at a time, so no other copy can be under way.
+    const QStringList leftovers =
+        QDir(folder).entryList({QStringLiteral(".copying-*")}, QDir::Files | QDir::Hidden);
+    for (const QString &leftover : leftovers) {
+        QFile::remove(folder + QLatin1Char('/') + leftover);
+    }
 
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < job.size) {

@@ -3,7 +3,9 @@
 #include "base/fingerbuttons.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
@@ -22,15 +24,26 @@ InstanceLock::Result InstanceLock::acquire()
         return Unavailable;
     }
     lock = std::make_unique<QLockFile>(path);
-    // A lesson lasts hours and the file is never refreshed, so it must not go stale by age: only a
-    // lock whose process is gone is taken over.
-    lock->setStaleLockTime(0);
+    // On this computer a lock whose process is gone is taken over at once. A lock written on
+    // another computer (a book folder on a stick or a share) cannot be checked that way: it counts
+    // as stale once it has not been refreshed for StaleMilliseconds.
+    lock->setStaleLockTime(StaleMilliseconds);
     if (lock->tryLock(0)) {
         return Acquired;
     }
     const QLockFile::LockError error = lock->error();
     lock.reset();
     return error == QLockFile::LockFailedError ? HeldByAnother : Unavailable;
+}
+
+void InstanceLock::refresh()
+{
+    if (lock && lock->isLocked()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadWrite)) {
+            file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+        }
+    }
 }
 
 QString InstanceLock::alreadyOpenText()
@@ -43,7 +56,14 @@ bool InstanceLock::acquireAtStart()
     if (!QFileInfo(QStringLiteral("./data")).isDir()) {
         return true;
     }
-    if (acquire() != HeldByAnother) {
+    const Result result = acquire();
+    if (result == Acquired) {
+        // Kept fresh for as long as the program runs, so that only a lock left behind goes stale.
+        auto *refresher = new QTimer(QCoreApplication::instance());
+        QObject::connect(refresher, &QTimer::timeout, refresher, [this] { refresh(); });
+        refresher->start(StaleMilliseconds / 4);
+    }
+    if (result != HeldByAnother) {
         return true;
     }
     QMessageBox note(QMessageBox::Information, QString(), alreadyOpenText(), QMessageBox::Ok);

@@ -9,12 +9,14 @@ class QLockFile;
 QT_END_NAMESPACE
 
 // Keeps a second copy of the program out of a book folder that is already open, so that two copies
-// never overwrite each other's saves. The lock is a lock file in ./user/ naming this process: a copy
-// that crashed leaves a file whose process is gone, which the next start takes over.
+// never overwrite each other's saves. The lock is a lock file in ./user/ naming this process and
+// computer, refreshed while the program runs: a copy that crashed leaves a file whose process is
+// gone (or, from another computer, that is no longer refreshed), which the next start takes over.
 class InstanceLock
 {
 public:
     enum Result { Acquired, HeldByAnother, Unavailable };
+    static constexpr int StaleMilliseconds = 60000;
 
     // The lock file of the book folder in the working directory.
     explicit InstanceLock(const QString &path = QStringLiteral("./user/boardbook.lock"));
@@ -24,6 +26,8 @@ public:
     // copy has it. Unavailable: no lock file can be made (a read-only folder); the program then
     // runs without one, as it cannot save there either.
     Result acquire();
+    // Marks the held lock as still in use (its modification time).
+    void refresh();
 
     // The short note shown to a second start before it ends.
     static QString alreadyOpenText();

@@ -161,6 +161,9 @@ void TestMediaCopy::completeCopyIsLinked()
 {
     const QString chosen = elsewhere.filePath(QStringLiteral("ders.mp4"));
     QVERIFY(writePattern(chosen, 24 << 20));
+    // What a copy cut short by a power cut left behind goes with the next copy.
+    QVERIFY(QDir().mkpath(QStringLiteral("user")));
+    QVERIFY(writePattern(QStringLiteral("user/.copying-4242-film.mp4"), 1000));
 
     QCOMPARE(insertVideo(chosen), 1);
     QCOMPARE(userFiles(), QStringList{QStringLiteral("ders.mp4")});

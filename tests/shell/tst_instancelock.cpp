@@ -5,6 +5,8 @@
 
 #include "shell/instancelock.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,6 +20,8 @@ class TestInstanceLock : public QObject
 private slots:
     void secondTakerIsRefused();
     void lockOfAProcessThatIsGoneIsTakenOver();
+    void lockOfAnotherComputer_data();
+    void lockOfAnotherComputer();
     void noLockWhereNoneCanBeMade();
 
 private:
@@ -56,6 +60,35 @@ void TestInstanceLock::lockOfAProcessThatIsGoneIsTakenOver()
     // Hours old, as after a lesson: age alone never decides, the process does.
     InstanceLock lock(path);
     QCOMPARE(lock.acquire(), InstanceLock::Acquired);
+}
+
+void TestInstanceLock::lockOfAnotherComputer_data()
+{
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("refreshed a moment ago") << 5 << int(InstanceLock::HeldByAnother);
+    QTest::newRow("left behind an hour ago") << 3600 << int(InstanceLock::Acquired);
+}
+
+void TestInstanceLock::lockOfAnotherComputer()
+{
+    QFETCH(int, ageSeconds);
+    QFETCH(int, expected);
+    // A book folder on a stick, locked by the classroom's other computer: its process number
+    // cannot be checked here, only whether the lock is still being refreshed.
+    const QString path =
+        dir.filePath(QStringLiteral("stick-%1/user/boardbook.lock").arg(ageSeconds));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(QCoreApplication::applicationPid())
+               + "\nboardbook\nanother-pc\n");
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    InstanceLock lock(path);
+    QCOMPARE(int(lock.acquire()), expected);
 }
 
 void TestInstanceLock::noLockWhereNoneCanBeMade()
