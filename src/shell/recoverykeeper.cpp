@@ -373,6 +373,11 @@ void RecoveryKeeper::discard()
         ++generations[i];
     }
     waitForWorker();
+    // Files of an earlier lesson that were never offered (the window closed before the start
+    // question) are not this lesson's to throw away.
+    if (!offered) {
+        return;
+    }
     for (int i = 0; i < entries.size(); ++i) {
         QFile::remove(RecoveryFile::pathFor(entries.at(i).path));
         written[i] = false;

@@ -59,7 +59,8 @@ public:
     // Writes the recovery files of the present state and waits until they are on the disk (at
     // SIGTERM or SIGHUP, before the program ends); the watching stops.
     void writeNow();
-    // Removes the recovery files after a save or a Discard, waiting for any write still running.
+    // Removes the recovery files after a save or a Discard, waiting for any write still running;
+    // before the start offer it leaves them for the next start.
     void discard();
 
     // The test seam for the start question; an empty function brings back the message box.

@@ -294,6 +294,16 @@ void TestRecoveryKeeper::keptAside()
 
 void TestRecoveryKeeper::discardAndCleanHistoryRemoveTheFile()
 {
+    // Closed before the start question: an earlier lesson's file is kept for the next start.
+    {
+        QFile earlier(Recovery);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+    }
+    PlainView early(1);
+    keeperFor(early)->discard();
+    QVERIFY(QFile::exists(Recovery));
+    QVERIFY(QFile::remove(Recovery));
+
     PlainView view(1);
     auto keeper = keeperFor(view);
     keeper->offerRestore(nullptr);
