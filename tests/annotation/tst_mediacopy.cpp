@@ -2,6 +2,7 @@
 // worker while the window goes on, and only a complete copy is renamed into place and linked. A
 // full disk says why and places nothing; a cancelled large copy leaves nothing behind.
 
+#include "../filesizelimit.h"
 #include "../logcatcher.h"
 #include "drawingfixture.h"
 
@@ -21,10 +22,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
-
-#include <sys/resource.h>
 
 using namespace DrawingFixture;
 
@@ -57,29 +55,6 @@ bool writePattern(const QString &path, qint64 size)
     }
     return true;
 }
-
-// Lets writes past a size fail as on a full disk, for as long as it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        // Past the limit a write fails with an error instead of ending the process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit previous{};
-};
 
 } // namespace
 

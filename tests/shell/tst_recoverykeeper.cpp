@@ -6,6 +6,7 @@
 
 #include "../annotation/drawingfixture.h"
 #include "../display/plainview.h"
+#include "../filesizelimit.h"
 #include "../logcatcher.h"
 
 #include "annotation/recoveryfile.h"
@@ -90,6 +91,7 @@ private slots:
     void keptAside_data();
     void keptAside();
     void discardAndCleanHistoryRemoveTheFile();
+    void fullDiskIsLoggedOnce();
 
 private:
     // A lesson left unsaved: page 0 holds a saved stroke and a new one, page 2 a new one; the
@@ -320,6 +322,33 @@ void TestRecoveryKeeper::discardAndCleanHistoryRemoveTheFile()
     // Nothing writes it again afterwards.
     QTest::qWait(RecoveryKeeper::PollMilliseconds * 2);
     QVERIFY(!QFile::exists(Recovery));
+}
+
+void TestRecoveryKeeper::fullDiskIsLoggedOnce()
+{
+    PlainView view(1);
+    auto keeper = keeperFor(view);
+    keeper->offerRestore(nullptr);
+    const auto failures = [] {
+        return LogCatcher::text().count(QStringLiteral("could not be written"));
+    };
+    {
+        const FileSizeLimit full(64);
+        stroke(view.scenes.at(0), 50);
+        QTRY_COMPARE_WITH_TIMEOUT(failures(), 1, 1500);
+        stroke(view.scenes.at(0), 90);
+        keeper->writeNow();
+        // Said once, not at every write while the disk stays full; the pen was never held up.
+        QCOMPARE(failures(), 1);
+        QVERIFY(!QFile::exists(Recovery));
+    }
+    // Once there is room again the lesson is on the disk.
+    keeper->start();
+    stroke(view.scenes.at(0), 130);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Recovery), 1500);
+    PlainView later(1);
+    later.readAnnotations(Recovery);
+    QCOMPARE(strokes(later.scenes.at(0)), 3);
 }
 
 QTEST_MAIN(TestRecoveryKeeper)

@@ -5,8 +5,8 @@
 # the unsaved drawings before the table of contents: Yes brings them back as unsaved changes, which
 # Save then writes. Killed again with a new stroke, No keeps the recovery file aside under a dated
 # name. A recovery file whose saved file has changed since is kept aside without a question, with a
-# log line. SIGTERM writes the recovery file before the program ends. A second start in the same
-# folder says so and ends, leaving the first one's files alone.
+# log line. SIGTERM and SIGHUP write the recovery file before the program ends. A second start in
+# the same folder says so and ends, leaving the first one's files alone.
 #     recovery.sh BOARDBOOK SAMPLEBOOK_FOLDER SCREENCHECK
 # Every failed check prints "FAIL: <check>: ..." and the test exits with 1; the screenshots stay.
 script="${BASH_SOURCE[0]}"
@@ -231,6 +231,15 @@ ended 50 || fail "SIGTERM: the program still runs 5 s later"
 [ "$code" -eq 0 ] || fail "SIGTERM: exit code $code, so the signal was not handled"
 hasStroke "$user/pdf.ini.recovery" Page0 || fail "SIGTERM: no recovery file with the stroke"
 pass "SIGTERM: the recovery file is written and the program ends with exit code 0"
+
+# SIGHUP (a closed session) after Yes: the drawings brought back stay on the disk.
+answerKey=Return
+beforeContents=answerQuestion start hup
+kill -HUP "$pid"
+ended 50 || fail "SIGHUP: the program still runs 5 s later"
+[ "$code" -eq 0 ] || fail "SIGHUP: exit code $code, so the signal was not handled"
+hasStroke "$user/pdf.ini.recovery" Page0 || fail "SIGHUP after Yes: no recovery file with the strokes"
+pass "SIGHUP after Yes: the brought-back drawings stay in the recovery file, exit code 0"
 secret="$(awk -F= '/^documentPassword=/ { print $2 }' "$ini")"
 [ -n "$secret" ] || fail "sample book: no documentPassword setting"
 grep -qi "$secret" "$user/boardbook.log" && fail "the log carries the document password"
