@@ -127,8 +127,18 @@ void writeLine(LogState &log, const QByteArray &line)
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     LogState &log = state();
+    // A warning that the file operations below raise themselves must not wait for the lock this
+    // thread holds: it goes to the console only.
+    static thread_local bool writing = false;
+    if (writing) {
+        if (QtMessageHandler previous = log.previous) {
+            previous(type, context, text);
+        }
+        return;
+    }
     QtMessageHandler previous = nullptr;
     {
+        writing = true;
         const std::lock_guard<std::mutex> locker(log.mutex);
         previous = log.previous;
         // The category tells a reader which part spoke ("boardbook.ini: ..."); the program's own
@@ -137,6 +147,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
         const bool named = category && std::strcmp(category, "default") != 0;
         const QString said = named ? QLatin1String(category) + QLatin1String(": ") + text : text;
         writeLine(log, (Log::format(type, said) + QLatin1Char('\n')).toUtf8());
+        writing = false;
     }
     if (previous) {
         previous(type, context, text);
