@@ -222,7 +222,8 @@ void addDamageRows()
         << int(IniFinding::HugeCount);
     QTest::newRow("bad colour") << QByteArray("\\x1\\x1\\xff\\xff")
                                 << QByteArray("\\x1\\x7f\\xff\\xff") << int(IniFinding::BadPen);
-    QTest::newRow("NUL bytes") << QByteArray("zoomFactor=") << QByteArray("zoomF\0\0\0ctor=", 13)
+    QTest::newRow("NUL bytes") << QByteArray("zoomFactor=")
+                               << QByteArray("zoomF") + QByteArray(3, '\0') + QByteArray("ctor=")
                                << int(IniFinding::NulBytes);
     QTest::newRow("line without =")
         << QByteArray("dpiY=96") << QByteArray("dpiY 96") << int(IniFinding::LineWithoutEquals);
