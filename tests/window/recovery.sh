@@ -66,15 +66,9 @@ sameInkAsFirstStroke() {
 
 # The start question, answered with key $answerKey; the table of contents comes after it.
 answerQuestion() {
-    local dialog="" _
-    for _ in $(seq 1 50); do
-        dialog="$(others | head -1)"
-        [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || { shoot no-question; fail "start after a kill: no question about the unsaved drawings within 5 s"; }
+    local _
+    dialog "start after a kill: the question about the unsaved drawings"
     read -r dialogId _ <<<"$dialog"
-    sleep 0.3
     shoot question
     xdotool windowfocus --sync "$dialogId" 2>/dev/null
     xdotool key "$answerKey"
@@ -87,17 +81,10 @@ answerQuestion() {
 
 # The exit button; with unsaved drawings the save question comes and Return answers Save.
 exitSaving() {
-    local dialog="" _
+    local _
     xdotool mousemove "${BUTTONS[${place[exit]}]}" "$BUTTON_Y" click 1 mousemove 5 5
-    for _ in $(seq 1 50); do
-        dialog="$(others | head -1)"
-        [ -n "$dialog" ] && break
-        running || fail "$1: the program ended without the save question"
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || fail "$1: no save question, so the drawings were not unsaved changes"
+    dialog "$1: the save question"
     read -r dialogId _ <<<"$dialog"
-    sleep 0.3
     xdotool windowfocus --sync "$dialogId" 2>/dev/null
     xdotool key Return
     ended 100 || fail "$1: the program still runs 10 s after Save"
