@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <thread>
@@ -103,6 +105,9 @@ void runCopy(CopyJob &job)
     job.finished = true;
 }
 
+// A copy that ends sooner shows no progress at all.
+constexpr int ProgressDelayMilliseconds = 500;
+
 // Copies source to target through a temporary file beside it; true when target is complete.
 // failure receives the reason in Turkish, empty when the teacher cancelled.
 bool copyThroughTemporary(const QString &source, const QString &target, QWidget *over,
@@ -131,15 +136,27 @@ bool copyThroughTemporary(const QString &source, const QString &target, QWidget 
         return false;
     }
 
-    QProgressDialog progress(tr("Dosya kopyalanıyor: %1").arg(info.fileName()), tr("İptal"), 0,
-                             1000, over);
+    // A dialog of its own rather than QProgressDialog, whose fixed layout clips a finger-sized
+    // button. It shows only when the copy takes a while; Escape or closing it cancels too.
+    QDialog progress(over);
+    progress.setObjectName(QStringLiteral("copyProgress"));
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
+    auto *layout = new QVBoxLayout(&progress);
+    layout->addWidget(new QLabel(tr("Dosya kopyalanıyor: %1").arg(info.fileName()), &progress));
+    auto *bar = new QProgressBar(&progress);
+    bar->setRange(0, 1000);
+    bar->setMinimumWidth(420);
+    layout->addWidget(bar);
+    auto *cancel = new QPushButton(tr("İptal"), &progress);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
     makeButtonsFingerSized(&progress);
-    QObject::connect(&progress, &QProgressDialog::canceled, &progress,
-                     [&job] { job.cancelled = true; });
+    QObject::connect(cancel, &QPushButton::clicked, &progress, &QDialog::reject);
+    QObject::connect(&progress, &QDialog::rejected, &progress, [&job] { job.cancelled = true; });
+    QTimer::singleShot(ProgressDelayMilliseconds, &progress, [&progress, &job] {
+        if (!job.finished.load() && !job.cancelled.load()) {
+            progress.open();
+        }
+    });
 
     // The window keeps answering while the worker copies: this loop runs the GUI thread's events.
     QEventLoop loop;
@@ -150,12 +167,8 @@ bool copyThroughTemporary(const QString &source, const QString &target, QWidget 
             loop.quit();
             return;
         }
-        // Escape and the window's close cancel without the button's signal.
-        if (progress.wasCanceled()) {
-            job.cancelled = true;
-        }
         if (job.size > 0) {
-            progress.setValue(int(job.copied.load() * 1000 / job.size));
+            bar->setValue(int(job.copied.load() * 1000 / job.size));
         }
     });
     std::thread worker(runCopy, std::ref(job));

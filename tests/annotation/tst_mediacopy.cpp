@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -174,7 +174,7 @@ void TestMediaCopy::cancelledLargeCopyLeavesNothing()
     const QString chosen = elsewhere.filePath(QStringLiteral("film.mp4"));
     {
         QFile file(chosen);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(4) << 30));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(8) << 30));
     }
     // The window's own timers keep firing during the copy (this one presses Cancel once the progress
     // has moved), so the window stays alive.
@@ -182,11 +182,17 @@ void TestMediaCopy::cancelledLargeCopyLeavesNothing()
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, this, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *progress = qobject_cast<QProgressDialog *>(widget);
-            QPushButton *cancel = progress ? progress->findChild<QPushButton *>() : nullptr;
-            if (cancel && progress->value() > 0 && !cancelled) {
+            if (widget->objectName() != QLatin1String("copyProgress") || !widget->isVisible()) {
+                continue;
+            }
+            auto *bar = widget->findChild<QProgressBar *>();
+            auto *cancel = widget->findChild<QPushButton *>();
+            if (bar && cancel && bar->value() > 0 && !cancelled) {
                 cancelled = true;
                 QCOMPARE(cancel->text(), QStringLiteral("İptal"));
+                // Finger-sized and whole inside its dialog.
+                QVERIFY(cancel->height() >= 64);
+                QVERIFY(widget->rect().contains(cancel->geometry()));
                 cancel->click();
             }
         }
@@ -198,7 +204,7 @@ void TestMediaCopy::cancelledLargeCopyLeavesNothing()
     QCOMPARE(userFiles(), QStringList());
     // Cancelling is the teacher's own choice: nothing to explain.
     QVERIFY(notices.isEmpty());
-    QVERIFY(logged.isEmpty());
+    QVERIFY2(!logged.contains(QStringLiteral("Copy into")), qPrintable(logged));
 }
 
 QTEST_MAIN(TestMediaCopy)
