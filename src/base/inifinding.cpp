@@ -19,6 +19,8 @@ QString IniFinding::kindName(Kind kind)
         return QStringLiteral("bad pen");
     case OutOfRange:
         return QStringLiteral("number out of range");
+    case TooLarge:
+        return QStringLiteral("too large to read");
     }
     return QString();
 }

@@ -29,6 +29,9 @@ struct IniFinding
         BadPen,
         // A number outside its sane range (zoom, resolution, coordinate); it counts as missing.
         OutOfRange,
+        // Entries or a value that would take more memory than a file of this size can need; the
+        // rest of the file, or the value, is not read.
+        TooLarge,
     };
 
     QString file;

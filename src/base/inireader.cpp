@@ -74,6 +74,25 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
     // the calling thread alone.
     constexpr int ParallelBytes = 4 * 1024 * 1024;
 
+    // The reader's tables (keys, sections, findings of lines) may take one and a half times the
+    // file beside a fixed allowance, so that with the key lists and values it hands out a read
+    // stays within four times the file. A book file of short lines takes about three times its
+    // size, so one beyond about 600 KB (some 600 pages) would be cut; an annotation file takes far
+    // less. More is a file of countless tiny entries or groups, whose rest is not read and is
+    // reported.
+    constexpr qint64 TableAllowance = 1024 * 1024;
+    qint64 tableBudget(qint64 bytes)
+    {
+        return bytes * 3 / 2;
+    }
+
+    // What a table row takes in memory: its text at two bytes a character, the text's header and
+    // the row.
+    qint64 tableCost(qint64 chars)
+    {
+        return 64 + 2 * chars;
+    }
+
     int workerCount()
     {
         const unsigned cores = std::thread::hardware_concurrency();
@@ -112,7 +131,15 @@ struct IniReader::Private
     QByteArray data;
     bool exists = false;
     const QTextCodec *codec = nullptr;
-    QMap<QString, Entry> entries;
+    // One row a key, sorted by key: a sorted table takes a third of what a map's nodes take, and a
+    // book file's lines are short.
+    using Row = QPair<QString, Entry>;
+    QVector<Row> entries;
+    QVector<Row>::const_iterator lowerBound(const QString &key) const
+    {
+        return std::lower_bound(entries.cbegin(), entries.cend(), key,
+                                [](const Row &row, const QString &k) { return row.first < k; });
+    }
     QVector<Section> sections;
     mutable QSet<QString> damagedGroups;
     QSet<QString> checkedGroups;
@@ -141,6 +168,9 @@ struct IniReader::Private
         // Entries in file order; a begin of -1 removes the key.
         QVector<QPair<QString, Entry>> lines;
         QVector<Section> sections;
+        // What the chunk's tables may take, and what they take so far (tableCost).
+        qint64 budget = 0;
+        qint64 used = 0;
     };
 
     bool readLine(int &dataPos, int limit, int &lineStart, int &lineLen, int &equalsPos,
@@ -237,12 +267,17 @@ void IniReader::Private::report(IniFinding::Kind kind, const QString &fullKey, i
 
 const IniReader::Private::Entry *IniReader::Private::find(const QString &fullKey) const
 {
-    const auto it = entries.constFind(fullKey);
-    return it == entries.constEnd() ? nullptr : &it.value();
+    const auto it = lowerBound(fullKey);
+    return it != entries.cend() && it->first == fullKey ? &it->second : nullptr;
 }
 
 void IniReader::Private::reportOnce(IniFinding::Kind kind, const QString &fullKey) const
 {
+    // Once the findings are full nothing more is kept, not even which keys were reported.
+    if (findings.size() >= MaxFindings) {
+        ++dropped;
+        return;
+    }
     const QString tag = QString::number(int(kind)) + QLatin1Char(':') + fullKey;
     if (reportedKeys.contains(tag)) {
         return;
@@ -451,17 +486,30 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
 
     auto report = [&out](IniFinding::Kind kind, const QString &fullKey, int offset,
                          const QString &group) {
+        out.used += tableCost(fullKey.size() + group.size());
         out.findings.append({kind, fullKey, offset, group});
     };
     auto groupName = [&section]() {
         return section.isEmpty() ? QString() : section.left(section.size() - 1);
     };
 
+    // Rows reserved at once, so that the table never briefly holds its rows twice while it grows;
+    // never more than the budget can take.
+    const qint64 lineEnds = qint64(std::count(d + dataPos, d + limit, '\n')) + 1;
+    out.lines.reserve(int(std::min(lineEnds, out.budget / tableCost(0))));
+
     int lineStart = 0;
     int lineLen = 0;
     int equalsPos = -1;
     bool unclosed = false;
     while (readLine(dataPos, limit, lineStart, lineLen, equalsPos, unclosed)) {
+        // Past its budget, the rest of the chunk is not read: its bytes stay in the current
+        // section, so that a save keeps them (or its damaged copy, when that group is rewritten).
+        // A later chunk's first line is its group line, which is always taken.
+        if (out.used > out.budget && (first || current.isHeader)) {
+            out.findings.append({IniFinding::TooLarge, QString(), lineStart, groupName()});
+            break;
+        }
         if (unclosed) {
             report(IniFinding::UnclosedQuote, QString(), lineStart, groupName());
         }
@@ -495,6 +543,8 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
             current.name = groupName();
             current.topGroup = topGroupOf(section);
             current.begin = lineStart;
+            // Its two names, and its row while the list grows.
+            out.used += tableCost(current.name.size()) + tableCost(current.topGroup.size()) + 96;
             if (!close) {
                 report(IniFinding::BadGroupLine, QString(), lineStart, current.name);
             }
@@ -509,18 +559,25 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
         while (keyEnd > lineStart && (d[keyEnd - 1] == ' ' || d[keyEnd - 1] == '\t')) {
             --keyEnd;
         }
-        const QString key = section + IniValue::unescapedKey(d + lineStart, keyEnd - lineStart);
+        // Made at its exact size: a book file holds many short keys.
+        const QString name = IniValue::unescapedKey(d + lineStart, keyEnd - lineStart);
+        QString key;
+        key.reserve(section.size() + name.size());
+        key += section;
+        key += name;
         Entry entry;
         // The writer escapes NUL, so a raw one is damage (a block of zeros after a power cut);
         // such an entry is skipped, and drops an earlier line of its key.
         if (std::memchr(d + lineStart, 0, size_t(lineLen))) {
             report(IniFinding::NulBytes, key, lineStart, QString());
             entry.begin = -1;
+            entry.lineOffset = lineStart;
         } else {
             entry.begin = equalsPos + 1;
             entry.end = lineStart + lineLen;
             entry.lineOffset = lineStart;
         }
+        out.used += tableCost(key.size());
         out.lines.append({key, entry});
     }
     current.end = sectionEnd(current.begin, limit);
@@ -585,21 +642,48 @@ void IniReader::Private::parse(TextRule rule)
 
     const QVector<int> bounds = cuts(dataPos, data.size() >= ParallelBytes ? workerCount() : 1);
     QVector<Chunk> chunks(bounds.size() - 1);
+    for (int i = 0; i < chunks.size(); ++i) {
+        chunks[i].budget =
+            tableBudget(bounds.at(i + 1) - bounds.at(i)) + TableAllowance / chunks.size();
+    }
     runParallel(chunks.size(),
                 [&](int i) { parseRange(bounds.at(i), bounds.at(i + 1), i == 0, chunks[i]); });
+    int lines = 0;
     for (const Chunk &chunk : qAsConst(chunks)) {
+        lines += chunk.lines.size();
+    }
+    if (chunks.size() > 1) {
+        entries.reserve(lines);
+    }
+    for (Chunk &chunk : chunks) {
         for (const Chunk::Finding &f : chunk.findings) {
             report(f.kind, f.fullKey, f.offset, f.group);
         }
-        for (const auto &line : chunk.lines) {
-            if (line.second.begin < 0) {
-                entries.remove(line.first);
-            } else {
-                entries.insert(line.first, line.second);
-            }
+        if (chunks.size() == 1) {
+            entries = std::move(chunk.lines);
+        } else {
+            entries += chunk.lines;
         }
+        chunk.lines = {};
         sections += chunk.sections;
+        chunk.sections = {};
     }
+    // The last line of a key holds, and a skipped last line drops the key, as when each line is
+    // taken in file order.
+    std::sort(entries.begin(), entries.end(), [](const Row &a, const Row &b) {
+        const int order = a.first.compare(b.first);
+        return order < 0 || (order == 0 && a.second.lineOffset < b.second.lineOffset);
+    });
+    int kept = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i + 1 < entries.size() && entries.at(i + 1).first == entries.at(i).first) {
+            continue;
+        }
+        if (entries.at(i).second.begin >= 0) {
+            entries[kept++] = std::move(entries[i]);
+        }
+    }
+    entries.resize(kept);
 }
 
 IniReader::IniReader(const QString &path, TextRule rule) : d(std::make_unique<Private>())
@@ -678,13 +762,13 @@ QString IniReader::group() const
 QStringList IniReader::childGroups() const
 {
     QStringList result;
-    for (auto it = d->entries.lowerBound(d->prefix);
-         it != d->entries.constEnd() && it.key().startsWith(d->prefix); ++it) {
-        const int slash = it.key().indexOf(QLatin1Char('/'), d->prefix.size());
+    for (auto it = d->lowerBound(d->prefix);
+         it != d->entries.cend() && it->first.startsWith(d->prefix); ++it) {
+        const int slash = it->first.indexOf(QLatin1Char('/'), d->prefix.size());
         if (slash < 0) {
             continue;
         }
-        const QString name = it.key().mid(d->prefix.size(), slash - d->prefix.size());
+        const QString name = it->first.mid(d->prefix.size(), slash - d->prefix.size());
         if (result.isEmpty() || result.last() != name) {
             result.append(name);
         }
@@ -698,10 +782,10 @@ QStringList IniReader::childGroups() const
 QStringList IniReader::childKeys() const
 {
     QStringList result;
-    for (auto it = d->entries.lowerBound(d->prefix);
-         it != d->entries.constEnd() && it.key().startsWith(d->prefix); ++it) {
-        if (it.key().indexOf(QLatin1Char('/'), d->prefix.size()) < 0) {
-            result.append(it.key().mid(d->prefix.size()));
+    for (auto it = d->lowerBound(d->prefix);
+         it != d->entries.cend() && it->first.startsWith(d->prefix); ++it) {
+        if (it->first.indexOf(QLatin1Char('/'), d->prefix.size()) < 0) {
+            result.append(it->first.mid(d->prefix.size()));
         }
     }
     return result;
@@ -901,9 +985,9 @@ void IniReader::preparePoints(const QString &key)
 {
     const QString suffix = QLatin1Char('/') + key;
     QVector<QPair<QString, Private::Entry>> work;
-    for (auto it = d->entries.constBegin(); it != d->entries.constEnd(); ++it) {
-        if (it.key().endsWith(suffix)) {
-            work.append({it.key(), it.value()});
+    for (auto it = d->entries.cbegin(); it != d->entries.cend(); ++it) {
+        if (it->first.endsWith(suffix)) {
+            work.append({it->first, it->second});
         }
     }
     QVector<Private::CachedPoints> results(work.size());
@@ -965,10 +1049,10 @@ void IniReader::Private::checkGroups(const QStringList &groups)
         }
         checkedGroups.insert(group);
         const QString prefix = group.isEmpty() ? QString() : group + QLatin1Char('/');
-        for (auto it = entries.lowerBound(prefix);
-             it != entries.constEnd() && it.key().startsWith(prefix); ++it) {
-            if (topGroupOf(it.key()) == group) {
-                work.append({it.key(), it.value()});
+        for (auto it = lowerBound(prefix); it != entries.cend() && it->first.startsWith(prefix);
+             ++it) {
+            if (topGroupOf(it->first) == group) {
+                work.append({it->first, it->second});
             }
         }
     }
@@ -1007,10 +1091,10 @@ void IniReader::Private::checkArraySize(const QString &sizeKey)
     const QString arrayPrefix = sizeKey.left(sizeKey.size() - 4);
     int present = 0;
     QString last;
-    for (auto it = entries.lowerBound(arrayPrefix);
-         it != entries.constEnd() && it.key().startsWith(arrayPrefix); ++it) {
-        const int slash = it.key().indexOf(QLatin1Char('/'), arrayPrefix.size());
-        const QString name = it.key().mid(arrayPrefix.size(), slash - arrayPrefix.size());
+    for (auto it = lowerBound(arrayPrefix);
+         it != entries.cend() && it->first.startsWith(arrayPrefix); ++it) {
+        const int slash = it->first.indexOf(QLatin1Char('/'), arrayPrefix.size());
+        const QString name = it->first.mid(arrayPrefix.size(), slash - arrayPrefix.size());
         if (slash < 0 || name == last) {
             continue;
         }
@@ -1029,8 +1113,8 @@ void IniReader::Private::checkArraySize(const QString &sizeKey)
 void IniReader::checkAllValues()
 {
     QSet<QString> groups;
-    for (auto it = d->entries.constBegin(); it != d->entries.constEnd(); ++it) {
-        groups.insert(topGroupOf(it.key()));
+    for (auto it = d->entries.cbegin(); it != d->entries.cend(); ++it) {
+        groups.insert(topGroupOf(it->first));
     }
     d->checkGroups(QStringList(groups.cbegin(), groups.cend()));
 }

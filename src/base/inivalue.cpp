@@ -913,10 +913,26 @@ end:
     return isStringList;
 }
 
+namespace {
+
+// An item's text with its allocation header and its slot in the list, the larger of it and the
+// variant it becomes; generous, so that a list within the budget takes no more.
+qint64 listCost(qint64 items, qint64 chars)
+{
+    return items * 64 + chars * 2;
+}
+
+} // namespace
+
 struct TextOut
 {
     QString &text;
     QStringList &list;
+    // What the list may take (listCost); a list that would take more keeps no further item and
+    // sets tooLarge. Negative: no limit.
+    qint64 budget = -1;
+    qint64 cost = 0;
+    bool tooLarge = false;
 
     int length() const { return text.length(); }
     void append(ushort ch) { text += QChar(ch); }
@@ -925,7 +941,14 @@ struct TextOut
     void chopTrailingSpaces(int limit) { chopSpaces(text, limit); }
     void endItem()
     {
-        list.append(text);
+        cost += listCost(1, text.size());
+        if (budget >= 0 && cost > budget) {
+            tooLarge = true;
+            list.clear();
+        }
+        if (!tooLarge) {
+            list.append(text);
+        }
         text.clear();
     }
 };
@@ -1318,8 +1341,16 @@ QVariant decode(const char *data, int size, const QTextCodec *codec, bool *ok, b
     if (sane) {
         *sane = true;
     }
-    if (!unescape(data, size, codec, text, list)) {
+    // A list of many short items takes far more memory than its bytes ("a,a,a,..." about thirty
+    // times): one that would take more than three times its bytes, beside a small allowance, does
+    // not decode. Every list the program stores is well inside it.
+    TextOut out{text, list, 3 * qint64(size) + 64 * 1024};
+    if (!unescapeInto(data, size, codec, out)) {
         return fromText(text, ok, sane);
+    }
+    if (out.tooLarge) {
+        *ok = false;
+        return QVariant();
     }
     // stringListToVariantList: a list holding a text that starts with a single '@' is a list of
     // variants; any other is a list of texts, with "@@" read as "@".
@@ -1341,10 +1372,12 @@ QVariant decode(const char *data, int size, const QTextCodec *codec, bool *ok, b
     }
     QVariantList result;
     result.reserve(list.size());
-    for (const QString &item : qAsConst(list)) {
+    for (QString &item : list) {
         bool itemOk = true;
         bool itemSane = true;
         result.append(fromText(item, &itemOk, &itemSane));
+        // Each text goes as its variant comes, so the list is never held twice.
+        item = QString();
         *ok = *ok && itemOk;
         if (sane) {
             *sane = *sane && itemSane;
