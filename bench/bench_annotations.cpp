@@ -3,6 +3,7 @@
 // reading the file at start and the file's size, each beside the time that QSettings alone takes
 // for the same values.
 
+#include "benchstrokes.h"
 #include "benchtable.h"
 
 #include "annotation/addcommand.h"
@@ -11,7 +12,6 @@
 #include "annotation/fileitem.h"
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
-#include "annotation/strokeitem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,13 +19,11 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
-#include <QPainterPath>
 #include <QPen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -34,7 +32,6 @@ namespace {
 constexpr int PageCount = 300;
 constexpr int DrawnPageStep = 3;
 constexpr int StrokesPerPage = 40;
-constexpr int PointsPerStroke = 300;
 constexpr int Dpi = 96;
 constexpr double TargetNs = 0.5e9;
 
@@ -51,16 +48,7 @@ void drawPage(Scene *scene, int page)
     pen.setWidth(5);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    for (int s = 0; s < StrokesPerPage; ++s) {
-        const double baseY = 20.0 + s * 25.3;
-        QPainterPath path(QPointF(30.25, baseY));
-        for (int i = 1; i < PointsPerStroke; ++i) {
-            path.lineTo(30.25 + i * 2.37, baseY + 8.0 * std::sin(i * 0.21 + s));
-        }
-        auto *stroke = new StrokeItem(path);
-        stroke->setPen(pen);
-        add(scene, stroke);
-    }
+    Bench::drawWaveStrokes(scene, StrokesPerPage, pen);
     for (int k = 0; k < 10; ++k) {
         const QRectF box(50.5 + k * 60.0, 900.0 + k * 3.5, 45.25, 30.75);
         QGraphicsItem *shape = nullptr;

@@ -5,11 +5,11 @@
 // splash's closing to the first page painted (the sample book and a 300-page book with heavy
 // drawings), opening a 300-page book, and the memory that leafing through all 300 pages leaves.
 
+#include "benchstrokes.h"
 #include "benchtable.h"
 
-#include "annotation/addcommand.h"
 #include "annotation/itemtypes.h"
-#include "annotation/strokeitem.h"
+#include "annotation/scene.h"
 #include "base/booksettings.h"
 #include "display/pagepictures.h"
 #include "display/pagescene.h"
@@ -28,7 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsPixmapItem>
-#include <QPainterPath>
+#include <QPen>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -36,7 +36,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -456,18 +455,7 @@ bool drawHeavyLesson(const Book &book)
     view.loadPages();
     for (int page = 0; page < view.sceneCount; page += 3) {
         Scene *scene = view.scenes.at(page);
-        QPen pen(QColor::fromHsv((page * 37) % 360, 200, 200), 5);
-        for (int s = 0; s < 40; ++s) {
-            const double baseY = 20.0 + s * 25.3;
-            QPainterPath path(QPointF(30.25, baseY));
-            for (int i = 1; i < 300; ++i) {
-                path.lineTo(30.25 + i * 2.37, baseY + 8.0 * std::sin(i * 0.21 + s));
-            }
-            auto *stroke = new StrokeItem(path);
-            stroke->setPen(pen);
-            stroke->setZValue(ItemZValue);
-            scene->undoStack->push(new AddCommand(stroke, scene));
-        }
+        Bench::drawWaveStrokes(scene, 40, QPen(QColor::fromHsv((page * 37) % 360, 200, 200), 5));
     }
     const bool written = view.writeAnnotations(QStringLiteral("./user/pdf.ini"));
     settle();

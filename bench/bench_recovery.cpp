@@ -2,30 +2,25 @@
 // changed pages into a writer of their own) and what the worker spends merging them with the saved
 // file and putting the result on the disk, over a small and a heavily used saved file.
 
+#include "benchstrokes.h"
 #include "benchtable.h"
 
-#include "annotation/addcommand.h"
 #include "annotation/annotationfile.h"
-#include "annotation/itemtypes.h"
 #include "annotation/recoveryfile.h"
 #include "annotation/scene.h"
-#include "annotation/strokeitem.h"
 #include "base/iniwriter.h"
 
 #include <QFileInfo>
-#include <QPainterPath>
 #include <QPen>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
-#include <cmath>
 #include <memory>
 
 namespace {
 
 constexpr int PageCount = 300;
 constexpr int StrokesPerPage = 40;
-constexpr int PointsPerStroke = 300;
 constexpr int Dpi = 96;
 // A write that the pen could feel would be one that takes more than a frame or two.
 constexpr double TargetNs = 30e6;
@@ -34,17 +29,7 @@ void drawStrokes(Scene *scene, int strokes)
 {
     QPen pen(Qt::red);
     pen.setWidth(5);
-    for (int s = 0; s < strokes; ++s) {
-        const double y = 20.0 + s * 25.3;
-        QPainterPath path(QPointF(30.25, y));
-        for (int i = 1; i < PointsPerStroke; ++i) {
-            path.lineTo(30.25 + i * 2.37, y + 8.0 * std::sin(i * 0.21 + s));
-        }
-        auto *stroke = new StrokeItem(path);
-        stroke->setPen(pen);
-        stroke->setZValue(ItemZValue);
-        scene->undoStack->push(new AddCommand(stroke, scene));
-    }
+    Bench::drawWaveStrokes(scene, strokes, pen);
 }
 
 struct Lesson
