@@ -4,6 +4,7 @@
 // Escape closing what is open except the countdown. No tool bar button takes the keyboard's focus.
 
 #include "../display/pdffixture.h"
+#include "../mainwindowfixture.h"
 
 #include "annotation/addcommand.h"
 #include "annotation/scene.h"
@@ -67,10 +68,7 @@ void TestKeyboardShortcuts::cleanupTestCase()
 
 void TestKeyboardShortcuts::init()
 {
-    window = std::make_unique<MainWindow>();
-    window->resize(1400, 800);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(MainWindowFixture::open(window));
     // The book is built by the start-up timer.
     QTRY_COMPARE(window->pdfView->currentIndex, 0);
     window->tocWidget->hide();

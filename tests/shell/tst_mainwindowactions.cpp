@@ -3,6 +3,7 @@
 // nothing, and with a book each reaches the page on screen, after closing the open secondary bar.
 
 #include "../display/pdffixture.h"
+#include "../mainwindowfixture.h"
 
 #include "annotation/addcommand.h"
 #include "annotation/scene.h"
@@ -88,10 +89,7 @@ void TestMainWindowActions::cleanup()
 void TestMainWindowActions::openWindow(const QString &folder)
 {
     QVERIFY(QDir::setCurrent(folder));
-    window = std::make_unique<MainWindow>();
-    window->resize(1400, 800);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(MainWindowFixture::open(window));
 }
 
 QToolButton *TestMainWindowActions::button(const QString &name) const

@@ -4,6 +4,7 @@
 // to the book brings back the buttons that the board and the slides take away.
 
 #include "../display/pdffixture.h"
+#include "../mainwindowfixture.h"
 
 #include "annotation/scene.h"
 #include "display/pdfview.h"
@@ -64,10 +65,7 @@ void TestViewSwitching::cleanupTestCase()
 
 void TestViewSwitching::init()
 {
-    window = std::make_unique<MainWindow>();
-    window->resize(1400, 800);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(MainWindowFixture::open(window));
     QTRY_COMPARE(window->pdfView->currentIndex, 0);
 }
 

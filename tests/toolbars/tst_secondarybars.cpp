@@ -1,6 +1,8 @@
 // The four floating bars as the main window opens, places and closes them: one at a time above its
 // toggle, closed by any action and by the window's next show, left alone by minimise and exit.
 
+#include "../mainwindowfixture.h"
+
 #include "shell/mainwindow.h"
 #include "toolbars/colortoolbar.h"
 #include "toolbars/contentstoolbar.h"
@@ -65,10 +67,7 @@ void TestSecondaryBars::cleanupTestCase()
 void TestSecondaryBars::init()
 {
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Pdf file read error: ")));
-    window = std::make_unique<MainWindow>();
-    window->resize(1400, 800);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(MainWindowFixture::open(window));
 }
 
 void TestSecondaryBars::cleanup()

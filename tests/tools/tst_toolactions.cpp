@@ -4,6 +4,7 @@
 // contents opening at start only when it has tiles.
 
 #include "../display/pdffixture.h"
+#include "../mainwindowfixture.h"
 
 #include "display/pdfview.h"
 #include "display/scribbleview.h"
@@ -92,10 +93,7 @@ void TestToolActions::cleanup()
 void TestToolActions::openWindow(const QString &book)
 {
     QVERIFY(QDir::setCurrent(dir.filePath(book)));
-    window = std::make_unique<MainWindow>();
-    window->resize(1400, 800);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(MainWindowFixture::open(window));
     QTRY_COMPARE(window->pdfView->sceneCount, 5);
 }
 
