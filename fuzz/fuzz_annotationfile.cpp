@@ -6,6 +6,7 @@
 #include "annotation/annotationfile.h"
 #include "annotation/scene.h"
 #include "base/inireader.h"
+#include "peakcheck.h"
 #include "savecheck.h"
 
 #include <QApplication>
@@ -24,6 +25,30 @@ namespace {
 QApplication *application = nullptr;
 QTemporaryDir *folder = nullptr;
 
+// Every value of the current group and below.
+void readAll(IniReader &reader)
+{
+    const QStringList keys = reader.childKeys();
+    for (const QString &key : keys) {
+        reader.value(key);
+        reader.points(key);
+        QPen pen;
+        reader.pen(key, &pen);
+        reader.rect(key);
+        reader.polygon(key);
+    }
+    const QStringList groups = reader.childGroups();
+    for (const QString &group : groups) {
+        // A key with an empty part ("a//b") gives an empty group, which is the group itself.
+        if (group.isEmpty()) {
+            continue;
+        }
+        reader.beginGroup(group);
+        readAll(reader);
+        reader.endGroup();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -32,12 +57,22 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QLoggingCategory::setFilterRules(QStringLiteral("boardbook.*=false"));
     application = new QApplication(*argc, *argv);
     folder = new QTemporaryDir();
+    PeakCheck::install();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    // The reader alone, every value through the general and the typed calls: at no moment more
+    // than four times the file.
+    PeakCheck::begin();
+    {
+        IniReader reader(bytes, QStringLiteral("pdf.ini"));
+        readAll(reader);
+        reader.checkAllValues();
+    }
+    PeakCheck::end(size);
     {
         IniReader reader(bytes, QStringLiteral("pdf.ini"));
         QObject owner;

@@ -6,85 +6,80 @@
 #include "base/inireader.h"
 #include "content/bookcontentloader.h"
 #include "content/questionslides.h"
+#include "peakcheck.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
-#include <sanitizer/allocator_interface.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // Every finding is logged; the fuzzer's own output is what matters here.
     QLoggingCategory::setFilterRules(QStringLiteral("boardbook.*=false"));
+    PeakCheck::install();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    const size_t before = __sanitizer_get_current_allocated_bytes();
-    IniReader reader(bytes, QStringLiteral("data.ini"), IniReader::Utf8WhenValid);
+    PeakCheck::begin();
+    {
+        IniReader reader(bytes, QStringLiteral("data.ini"), IniReader::Utf8WhenValid);
 
-    BookSettings::isValidPassword(
-        reader.value(QStringLiteral("Info/documentPassword")).toString().toLatin1());
-    reader.text(QStringLiteral("Info/pdfName"));
-    reader.text(QStringLiteral("Info/splashName"));
+        BookSettings::isValidPassword(
+            reader.value(QStringLiteral("Info/documentPassword")).toString().toLatin1());
+        reader.text(QStringLiteral("Info/pdfName"));
+        reader.text(QStringLiteral("Info/splashName"));
 
-    const QStringList groups = reader.childGroups();
-    for (const QString &group : groups) {
-        reader.beginGroup(group);
-        reader.zoom(QLatin1String(BookKey::ZoomFactor));
-        reader.dpi(QLatin1String(BookKey::DpiX));
-        reader.dpi(QLatin1String(BookKey::DpiY));
-        const QList<int> questions = reader.arrayEntries(QLatin1String(BookKey::QuestionItem));
-        for (const int i : questions) {
-            reader.setArrayIndex(i);
-            reader.integer(QLatin1String(BookKey::Index));
-            reader.integer(QLatin1String(BookKey::Area));
-            reader.rect(QLatin1String(BookKey::Rect));
-            if (reader.contains(QLatin1String(BookKey::Answer))) {
-                reader.text(QLatin1String(BookKey::Answer));
-            }
-            for (const char *link : BookKey::Links) {
-                BookContentLoader::linkUrl(0, reader.text(QLatin1String(link)));
-            }
-        }
-        reader.endArray();
-        for (const char *array : {BookKey::CurtainItem, BookKey::PermanentCurtainItem}) {
-            const QList<int> entries = reader.arrayEntries(QLatin1String(array));
-            for (const int i : entries) {
+        const QStringList groups = reader.childGroups();
+        for (const QString &group : groups) {
+            reader.beginGroup(group);
+            reader.zoom(QLatin1String(BookKey::ZoomFactor));
+            reader.dpi(QLatin1String(BookKey::DpiX));
+            reader.dpi(QLatin1String(BookKey::DpiY));
+            const QList<int> questions = reader.arrayEntries(QLatin1String(BookKey::QuestionItem));
+            for (const int i : questions) {
                 reader.setArrayIndex(i);
+                reader.integer(QLatin1String(BookKey::Index));
+                reader.integer(QLatin1String(BookKey::Area));
                 reader.rect(QLatin1String(BookKey::Rect));
+                if (reader.contains(QLatin1String(BookKey::Answer))) {
+                    reader.text(QLatin1String(BookKey::Answer));
+                }
+                for (const char *link : BookKey::Links) {
+                    BookContentLoader::linkUrl(0, reader.text(QLatin1String(link)));
+                }
             }
             reader.endArray();
+            for (const char *array : {BookKey::CurtainItem, BookKey::PermanentCurtainItem}) {
+                const QList<int> entries = reader.arrayEntries(QLatin1String(array));
+                for (const int i : entries) {
+                    reader.setArrayIndex(i);
+                    reader.rect(QLatin1String(BookKey::Rect));
+                }
+                reader.endArray();
+            }
+            reader.endGroup();
         }
-        reader.endGroup();
-    }
-    QuestionSlides::positions(QuestionSlides::read(reader));
+        QuestionSlides::positions(QuestionSlides::read(reader));
 
-    const QList<int> toc = reader.arrayEntries(QStringLiteral("Toc"));
-    for (const int i : toc) {
-        reader.setArrayIndex(i);
-        reader.integer(QStringLiteral("pageNumber"));
-        reader.text(QStringLiteral("text"));
-    }
-    reader.endArray();
+        const QList<int> toc = reader.arrayEntries(QStringLiteral("Toc"));
+        for (const int i : toc) {
+            reader.setArrayIndex(i);
+            reader.integer(QStringLiteral("pageNumber"));
+            reader.text(QStringLiteral("text"));
+        }
+        reader.endArray();
 
-    reader.checkAllValues();
-    for (const IniFinding &finding : reader.findings()) {
-        finding.toString();
+        reader.checkAllValues();
+        for (const IniFinding &finding : reader.findings()) {
+            finding.toString();
+        }
     }
-    // What the reader holds after reading everything stays within four times the file, beside a
-    // fixed allowance for its findings and small tables.
-    const size_t held = __sanitizer_get_current_allocated_bytes() - before;
-    if (held > 4 * size + 1024 * 1024) {
-        std::fprintf(stderr, "the reader holds %zu bytes for a file of %zu\n", held, size);
-        std::abort();
-    }
+    // At no moment did the read take more than four times the file.
+    PeakCheck::end(size);
     return 0;
 }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+
 namespace SaveCheck {
 
 // Every key below the reader's current group with its value's stored text.
@@ -57,6 +59,19 @@ inline QString rewritePage1(const QString &path, const QByteArray &bytes)
 
     IniReader before(bytes, QStringLiteral("pdf.ini"));
     IniReader after(saved, QStringLiteral("pdf.ini"));
+    // A file too large for the reader's tables is read only in part, and where the part ends
+    // depends on the file's size: there every group the save did not rewrite must keep its bytes.
+    const IniFindings &found = before.findings();
+    if (std::any_of(found.cbegin(), found.cend(),
+                    [](const IniFinding &f) { return f.kind == IniFinding::TooLarge; })) {
+        for (const IniReader::Section &section : before.sections()) {
+            const QByteArray kept = bytes.mid(section.begin, section.end - section.begin);
+            if (section.topGroup != QLatin1String("Page1") && !saved.contains(kept)) {
+                return QStringLiteral("a group the save did not rewrite lost its bytes");
+            }
+        }
+        return QString();
+    }
     QMap<QString, QString> kept;
     QMap<QString, QString> now;
     collect(before, QString(), kept);

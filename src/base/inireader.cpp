@@ -486,8 +486,11 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
 
     auto report = [&out](IniFinding::Kind kind, const QString &fullKey, int offset,
                          const QString &group) {
-        out.used += tableCost(fullKey.size() + group.size());
-        out.findings.append({kind, fullKey, offset, group});
+        // The reader keeps no more findings than this; a file of countless bad lines costs none.
+        if (out.findings.size() < MaxFindings) {
+            out.used += tableCost(fullKey.size()) + tableCost(group.size());
+            out.findings.append({kind, fullKey, offset, group});
+        }
     };
     auto groupName = [&section]() {
         return section.isEmpty() ? QString() : section.left(section.size() - 1);

@@ -86,9 +86,10 @@ void free(void *pointer)
 
 namespace {
 
-// The reader's fixed allowance for its tables (1 MB) and its findings (at most a thousand, each a
-// few short texts).
-constexpr qint64 Allowance = 1280 * 1024;
+// What a read may take beside four times the file: the reader lets its tables take 1 MB however
+// small the file, which costs up to twice that with the key lists it hands out, and it keeps at
+// most a thousand findings of a few short texts each.
+constexpr qint64 Allowance = 2560 * 1024;
 
 QByteArray repeated(const QByteArray &head, const QByteArray &item, int count)
 {
@@ -122,6 +123,10 @@ void readAll(IniReader &reader)
     }
     const QStringList groups = reader.childGroups();
     for (const QString &group : groups) {
+        // A key with an empty part ("a//b") gives an empty group, which is the group itself.
+        if (group.isEmpty()) {
+            continue;
+        }
         reader.beginGroup(group);
         readAll(reader);
         reader.endGroup();
@@ -157,6 +162,7 @@ void TestIniMemory::peakWithinFourTimesTheFile_data()
         "\\0\\x7f\\xff\\xff\\xff)\n",
         2000) << true;
     QTest::newRow("many tiny entries") << "[P]\n" + numbered("%1=\n", 200000) << false;
+    QTest::newRow("many lines without =") << repeated("[P]\n", "x\n", 500000) << false;
     QTest::newRow("many tiny groups") << numbered("[%1]\n", 200000) << false;
     QTest::newRow("many tiny array entries") << "[P]\n" + numbered("a\\%1\\b=1\n", 150000) << false;
     // A book file of 600 pages (the sample book's pages fifty times over) is read whole.
