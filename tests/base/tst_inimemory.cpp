@@ -12,6 +12,24 @@
 #include <cstdlib>
 #include <malloc.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BOARDBOOK_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BOARDBOOK_SANITIZED
+#endif
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<qint64> live{0};
+std::atomic<qint64> peak{0};
+
+} // namespace
+
+#ifndef BOARDBOOK_SANITIZED
 extern "C" {
 void *__libc_malloc(size_t size);
 void *__libc_calloc(size_t count, size_t size);
@@ -21,10 +39,6 @@ void __libc_free(void *pointer);
 }
 
 namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<qint64> live{0};
-std::atomic<qint64> peak{0};
 
 void *counted(void *pointer)
 {
@@ -83,6 +97,7 @@ void free(void *pointer)
     __libc_free(pointer);
 }
 }
+#endif
 
 namespace {
 
@@ -184,6 +199,9 @@ void TestIniMemory::peakWithinFourTimesTheFile()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, whole);
+#ifdef BOARDBOOK_SANITIZED
+    QSKIP("the sanitizer replaces the allocation calls itself");
+#endif
 
     live = 0;
     peak = 0;
