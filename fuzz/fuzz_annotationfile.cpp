@@ -25,30 +25,6 @@ namespace {
 QApplication *application = nullptr;
 QTemporaryDir *folder = nullptr;
 
-// Every value of the current group and below.
-void readAll(IniReader &reader)
-{
-    const QStringList keys = reader.childKeys();
-    for (const QString &key : keys) {
-        reader.value(key);
-        reader.points(key);
-        QPen pen;
-        reader.pen(key, &pen);
-        reader.rect(key);
-        reader.polygon(key);
-    }
-    const QStringList groups = reader.childGroups();
-    for (const QString &group : groups) {
-        // A key with an empty part ("a//b") gives an empty group, which is the group itself.
-        if (group.isEmpty()) {
-            continue;
-        }
-        reader.beginGroup(group);
-        readAll(reader);
-        reader.endGroup();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -69,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PeakCheck::begin();
     {
         IniReader reader(bytes, QStringLiteral("pdf.ini"));
-        readAll(reader);
+        SaveCheck::readEveryValue(reader);
         reader.checkAllValues();
     }
     PeakCheck::end(size);

@@ -37,6 +37,32 @@ inline void collect(IniReader &reader, const QString &prefix, QMap<QString, QStr
     }
 }
 
+// Reads every value below the reader's current group through the general and the typed calls, as
+// the memory checks of a whole read do.
+inline void readEveryValue(IniReader &reader)
+{
+    const QStringList keys = reader.childKeys();
+    for (const QString &key : keys) {
+        reader.value(key);
+        reader.text(key);
+        reader.points(key);
+        QPen pen;
+        reader.pen(key, &pen);
+        reader.rect(key);
+        reader.polygon(key);
+    }
+    const QStringList groups = reader.childGroups();
+    for (const QString &group : groups) {
+        // A key with an empty part ("a//b") gives an empty group, which is the group itself.
+        if (group.isEmpty()) {
+            continue;
+        }
+        reader.beginGroup(group);
+        readEveryValue(reader);
+        reader.endGroup();
+    }
+}
+
 // Saves Page1 over the file at path, which holds bytes; returns what went wrong, or nothing.
 inline QString rewritePage1(const QString &path, const QByteArray &bytes)
 {

@@ -3,6 +3,8 @@
 // replaced in this test program to follow the live heap bytes of every thread (the parallel parse
 // of a large file included) and their peak. Not run under the sanitizers, which replace them too.
 
+#include "../../fuzz/savecheck.h"
+
 #include "base/inireader.h"
 
 #include <QtTest>
@@ -125,29 +127,6 @@ QByteArray numbered(const char *pattern, int count)
     return bytes;
 }
 
-// Every value of the current group and below, through the general and the typed calls.
-void readAll(IniReader &reader)
-{
-    const QStringList keys = reader.childKeys();
-    for (const QString &key : keys) {
-        reader.value(key);
-        reader.text(key);
-        reader.points(key);
-        QPen pen;
-        reader.pen(key, &pen);
-    }
-    const QStringList groups = reader.childGroups();
-    for (const QString &group : groups) {
-        // A key with an empty part ("a//b") gives an empty group, which is the group itself.
-        if (group.isEmpty()) {
-            continue;
-        }
-        reader.beginGroup(group);
-        readAll(reader);
-        reader.endGroup();
-    }
-}
-
 } // namespace
 
 class TestIniMemory : public QObject
@@ -209,7 +188,7 @@ void TestIniMemory::peakWithinFourTimesTheFile()
     counting = true;
     {
         IniReader reader(bytes, QStringLiteral("pdf.ini"));
-        readAll(reader);
+        SaveCheck::readEveryValue(reader);
         reader.checkAllValues();
         for (const IniFinding &finding : reader.findings()) {
             cut = cut || finding.kind == IniFinding::TooLarge;
