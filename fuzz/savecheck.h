@@ -86,10 +86,14 @@ inline QString rewritePage1(const QString &path, const QByteArray &bytes)
     IniReader before(bytes, QStringLiteral("pdf.ini"));
     IniReader after(saved, QStringLiteral("pdf.ini"));
     // A file too large for the reader's tables is read only in part, and where the part ends
-    // depends on the file's size: there every group the save did not rewrite must keep its bytes.
-    const IniFindings &found = before.findings();
-    if (std::any_of(found.cbegin(), found.cend(),
-                    [](const IniFinding &f) { return f.kind == IniFinding::TooLarge; })) {
+    // depends on the file's size (so a save may move it): there every group the save did not
+    // rewrite must keep its bytes.
+    const auto readInPart = [](const IniReader &reader) {
+        const IniFindings &found = reader.findings();
+        return std::any_of(found.cbegin(), found.cend(),
+                           [](const IniFinding &f) { return f.kind == IniFinding::TooLarge; });
+    };
+    if (readInPart(before) || readInPart(after)) {
         for (const IniReader::Section &section : before.sections()) {
             const QByteArray kept = bytes.mid(section.begin, section.end - section.begin);
             if (section.topGroup != QLatin1String("Page1") && !saved.contains(kept)) {

@@ -237,7 +237,8 @@ int IniReader::Private::lineOf(int offset) const
 void IniReader::Private::report(IniFinding::Kind kind, const QString &fullKey, int offset,
                                 const QString &group) const
 {
-    if (findings.size() >= MaxFindings) {
+    // A read cut short is always told (once a part at most), however much else was found.
+    if (findings.size() >= MaxFindings && kind != IniFinding::TooLarge) {
         ++dropped;
         return;
     }
