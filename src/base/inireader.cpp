@@ -2,6 +2,7 @@
 
 #include "base/inivalue.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMap>
@@ -46,6 +47,7 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
 
     constexpr int MaxFindings = 1000;
     constexpr int MaxLoggedFindings = 50;
+    constexpr int MaxNameLength = 200;
 
     bool isUtf8WithNonAscii(const QByteArray &bytes)
     {
@@ -145,13 +147,17 @@ struct IniReader::Private
     QSet<QString> checkedGroups;
 
     mutable IniFindings findings;
-    mutable QSet<QString> reportedKeys;
+    // The digests of the kinds and keys reported, so that each is reported once whatever a key's
+    // length.
+    mutable QSet<QByteArray> reportedKeys;
     mutable int dropped = 0;
     mutable int lineCacheOffset = 0;
     mutable int lineCacheLine = 1;
 
     QString prefix;
-    QStringList prefixStack;
+    // The prefix's lengths before each beginGroup: a deep group's prefixes are never held all at
+    // once.
+    QVector<int> prefixStack;
     QStringList arrayBases;
 
     void parse(TextRule rule);
@@ -257,8 +263,16 @@ void IniReader::Private::report(IniFinding::Kind kind, const QString &fullKey, i
             finding.entry = fullKey.mid(first + 1, last - first - 1);
         }
     }
-    findings.append(finding);
     damagedGroups.insert(topGroupOf(finding.group + QLatin1Char('/')));
+    // A finding names where it lies for a log line: a name of a damaged file may run to the whole
+    // file, and a thousand of them must not hold a thousand copies of it.
+    for (QString *name : {&finding.group, &finding.entry, &finding.key}) {
+        if (name->size() > MaxNameLength) {
+            // A copy: truncating would keep the whole allocation.
+            *name = name->left(MaxNameLength);
+        }
+    }
+    findings.append(finding);
     if (findings.size() <= MaxLoggedFindings) {
         qCWarning(lc).noquote() << finding.toString();
     } else if (findings.size() == MaxLoggedFindings + 1) {
@@ -279,7 +293,9 @@ void IniReader::Private::reportOnce(IniFinding::Kind kind, const QString &fullKe
         ++dropped;
         return;
     }
-    const QString tag = QString::number(int(kind)) + QLatin1Char(':') + fullKey;
+    const QByteArray tag =
+        QCryptographicHash::hash((QString::number(int(kind)) + QLatin1Char(':') + fullKey).toUtf8(),
+                                 QCryptographicHash::Sha1);
     if (reportedKeys.contains(tag)) {
         return;
     }
@@ -736,7 +752,7 @@ bool IniReader::isUtf8() const
 
 void IniReader::beginGroup(const QString &prefix)
 {
-    d->prefixStack.append(d->prefix);
+    d->prefixStack.append(d->prefix.size());
     QString normalized = prefix;
     while (normalized.startsWith(QLatin1Char('/'))) {
         normalized.remove(0, 1);
@@ -752,7 +768,7 @@ void IniReader::beginGroup(const QString &prefix)
 void IniReader::endGroup()
 {
     if (!d->prefixStack.isEmpty()) {
-        d->prefix = d->prefixStack.takeLast();
+        d->prefix.truncate(d->prefixStack.takeLast());
     }
 }
 

@@ -157,6 +157,9 @@ void TestIniMemory::peakWithinFourTimesTheFile_data()
         2000) << true;
     QTest::newRow("many tiny entries") << "[P]\n" + numbered("%1=\n", 200000) << false;
     QTest::newRow("many lines without =") << repeated("[P]\n", "x\n", 500000) << false;
+    // Every finding of a key names its group.
+    QTest::newRow("long group name without ]")
+        << "[" + QByteArray(100000, 'g') + "\n" + numbered("%1=@Rect(1)\n", 2000) << false;
     QTest::newRow("many tiny groups") << numbered("[%1]\n", 200000) << false;
     QTest::newRow("many tiny array entries") << "[P]\n" + numbered("a\\%1\\b=1\n", 150000) << false;
     // A book file of 600 pages (the sample book's pages fifty times over) is read whole.
