@@ -18,8 +18,13 @@
 
 namespace SaveCheck {
 
+// Groups deeper than this are left out of the walks here, whose recursion would otherwise run out
+// of stack on a damaged line of thousands of backslashes; the program never walks groups so.
+constexpr int MaxDepth = 64;
+
 // Every key below the reader's current group with its value's stored text.
-inline void collect(IniReader &reader, const QString &prefix, QMap<QString, QString> &values)
+inline void collect(IniReader &reader, const QString &prefix, QMap<QString, QString> &values,
+                    int depth = 0)
 {
     const QStringList keys = reader.childKeys();
     for (const QString &key : keys) {
@@ -31,15 +36,18 @@ inline void collect(IniReader &reader, const QString &prefix, QMap<QString, QStr
         if (group.isEmpty() || (prefix.isEmpty() && group == QLatin1String("Page1"))) {
             continue;
         }
+        if (depth >= MaxDepth) {
+            break;
+        }
         reader.beginGroup(group);
-        collect(reader, prefix + group + QLatin1Char('/'), values);
+        collect(reader, prefix + group + QLatin1Char('/'), values, depth + 1);
         reader.endGroup();
     }
 }
 
 // Reads every value below the reader's current group through the general and the typed calls, as
 // the memory checks of a whole read do.
-inline void readEveryValue(IniReader &reader)
+inline void readEveryValue(IniReader &reader, int depth = 0)
 {
     const QStringList keys = reader.childKeys();
     for (const QString &key : keys) {
@@ -57,8 +65,11 @@ inline void readEveryValue(IniReader &reader)
         if (group.isEmpty()) {
             continue;
         }
+        if (depth >= MaxDepth) {
+            break;
+        }
         reader.beginGroup(group);
-        readEveryValue(reader);
+        readEveryValue(reader, depth + 1);
         reader.endGroup();
     }
 }
