@@ -7,15 +7,36 @@
 set -uo pipefail
 
 if [ "${1:-}" != "--on-screen" ]; then
-    for tool in xvfb-run Xvfb xauth xdotool import identify convert compare; do
+    for tool in Xvfb xdotool import identify convert compare; do
         if ! command -v "$tool" >/dev/null; then
-            echo "FAIL: tools: $tool is missing (scripts/setup.sh installs xvfb, xauth, xdotool and imagemagick)"
+            echo "FAIL: tools: $tool is missing (scripts/setup.sh installs xvfb, xdotool and imagemagick)"
             exit 1
         fi
     done
     # The program reads the platform from the environment; the unit tests' offscreen must not leak in.
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$script" --on-screen "$@"
+    # Xvfb picks a free display itself and writes its number once it is ready (-displayfd): a number
+    # chosen beforehand races with the other virtual screens of tests starting at the same moment.
+    screenFile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$screenFile" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 1 100); do
+        [ "$(wc -l <"$screenFile")" -ge 1 ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    number="$(head -1 "$screenFile")"
+    rm -f "$screenFile"
+    if [ -z "$number" ]; then
+        kill "$xvfb" 2>/dev/null
+        echo "FAIL: virtual screen: Xvfb did not start within 10 s"
+        exit 1
+    fi
+    DISPLAY=":$number" bash "$script" --on-screen "$@"
+    status=$?
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    exit "$status"
 fi
 shift
 boardbook="$1"
