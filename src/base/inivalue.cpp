@@ -265,12 +265,12 @@ bool saneCoordinate(double v)
     return std::isfinite(v) && std::fabs(v) <= CoordinateLimit;
 }
 
-// A colour as the stream holds it (spec, alpha, red, green, blue, pad). Only the specs the program
-// can store and whose components always convert are accepted; an extended-range colour holds
+// A colour as the stream holds it (colour model, alpha, red, green, blue, pad). Only the models the
+// program can store and whose components always convert are accepted; an extended-range colour holds
 // half floats that may be NaN, and an out-of-range hue breaks the conversions.
 bool validColor(Cursor &c)
 {
-    const qint8 spec = qint8(c.u8());
+    const qint8 model = qint8(c.u8());
     quint16 v[5];
     for (quint16 &x : v) {
         x = quint16((c.u8() << 8));
@@ -279,7 +279,7 @@ bool validColor(Cursor &c)
     if (!c.ok) {
         return false;
     }
-    switch (spec) {
+    switch (model) {
     case QColor::Rgb:
     case QColor::Cmyk:
         return true;
