@@ -76,23 +76,93 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
     // the calling thread alone.
     constexpr int ParallelBytes = 4 * 1024 * 1024;
 
-    // The reader's tables (keys, sections, findings of lines) may take one and a half times the
-    // file beside a fixed allowance, so that with the key lists and values it hands out a read
-    // stays within four times the file. A book file of short lines takes about three times its
-    // size, so one beyond about 600 KB (some 600 pages) would be cut; an annotation file takes far
-    // less. More is a file of countless tiny entries or groups, whose rest is not read and is
-    // reported.
+    // The reader's tables (keys, sections, findings of lines), with the key lists they hand out,
+    // may take three times the file beside a fixed allowance, so that with the values it decodes a
+    // read stays within four times the file. A book file is charged about three times its size
+    // (its rows take about 1.3 times), so even one of thousands of pages is read whole; an
+    // annotation file is charged far less. More is a file of countless tiny entries or groups,
+    // whose rest is not read and is reported.
     constexpr qint64 TableAllowance = 1024 * 1024;
     qint64 tableBudget(qint64 bytes)
     {
-        return bytes * 3 / 2;
+        return bytes * 3;
     }
 
-    // What a table row takes in memory: its text at two bytes a character, the text's header and
-    // the row.
+    // What a finding's or section's text takes in memory: two bytes a character, the text's header
+    // and the row.
     qint64 tableCost(qint64 chars)
     {
         return 64 + 2 * chars;
+    }
+
+    // What a key's row takes in memory: the row and the key's bytes, and the string the key lists
+    // hand out for it (a key or group name, at most its longest part). A walk over every group
+    // holds at most one such string a row at a time.
+    qint64 rowCost(qint64 bytes, qint64 longestPart)
+    {
+        return 20 + bytes + 48 + 2 * longestPart;
+    }
+
+    // The length of the longest '/'-separated part of the bytes.
+    int longestPart(const char *bytes, int size)
+    {
+        int longest = 0;
+        int part = 0;
+        for (int i = 0; i < size; ++i) {
+            part = bytes[i] == '/' ? 0 : part + 1;
+            longest = std::max(longest, part);
+        }
+        return longest;
+    }
+
+    // Keys are kept as bytes: each UTF-16 unit of the key as UTF-8 would write a code point of its
+    // value (one byte for ASCII, at most three). Compared byte by byte, these sort exactly as the
+    // keys' UTF-16 units do (the order of the settings class's key lists), a lone surrogate
+    // included, and '/' is never part of a longer unit.
+    void appendKey(QByteArray & out, const QString &key)
+    {
+        for (const QChar ch : key) {
+            const ushort u = ch.unicode();
+            if (u < 0x80) {
+                out += char(u);
+            } else if (u < 0x800) {
+                out += char(0xc0 | (u >> 6));
+                out += char(0x80 | (u & 0x3f));
+            } else {
+                out += char(0xe0 | (u >> 12));
+                out += char(0x80 | ((u >> 6) & 0x3f));
+                out += char(0x80 | (u & 0x3f));
+            }
+        }
+    }
+
+    QByteArray keyBytes(const QString &key)
+    {
+        QByteArray out;
+        out.reserve(key.size());
+        appendKey(out, key);
+        return out;
+    }
+
+    QString keyText(const char *bytes, int size)
+    {
+        QString out(size, Qt::Uninitialized);
+        QChar *to = out.data();
+        const uchar *p = reinterpret_cast<const uchar *>(bytes);
+        const uchar *end = p + size;
+        while (p < end) {
+            ushort u = *p++;
+            if (u >= 0xe0 && end - p >= 2) {
+                u = ushort(((u & 0x0f) << 12) | ((p[0] & 0x3f) << 6) | (p[1] & 0x3f));
+                p += 2;
+            } else if (u >= 0xc0 && end - p >= 1) {
+                u = ushort(((u & 0x1f) << 6) | (p[0] & 0x3f));
+                p += 1;
+            }
+            *to++ = QChar(u);
+        }
+        out.truncate(int(to - out.constData()));
+        return out;
     }
 
     int workerCount()
@@ -133,14 +203,42 @@ struct IniReader::Private
     QByteArray data;
     bool exists = false;
     const QTextCodec *codec = nullptr;
-    // One row a key, sorted by key: a sorted table takes a third of what a map's nodes take, and a
-    // book file's lines are short.
-    using Row = QPair<QString, Entry>;
-    QVector<Row> entries;
-    QVector<Row>::const_iterator lowerBound(const QString &key) const
+    // One row a key, sorted by key, the keys' bytes (appendKey) in one block: a book file holds
+    // many short keys, and a string of its own for each would take more than its line.
+    struct Row
     {
-        return std::lower_bound(entries.cbegin(), entries.cend(), key,
-                                [](const Row &row, const QString &k) { return row.first < k; });
+        int offset = 0;
+        int length = 0;
+        Entry entry;
+    };
+    QByteArray keys;
+    QVector<Row> entries;
+    const char *keyOf(const Row &row) const { return keys.constData() + row.offset; }
+    QString keyTextOf(const Row &row) const { return keyText(keyOf(row), row.length); }
+    // Whether the row's key starts with the bytes.
+    bool startsWith(const Row &row, const QByteArray &bytes) const
+    {
+        return row.length >= bytes.size()
+               && std::memcmp(keyOf(row), bytes.constData(), size_t(bytes.size())) == 0;
+    }
+    static int compareKeys(const char *a, int aSize, const char *b, int bSize)
+    {
+        const int order = std::memcmp(a, b, size_t(std::min(aSize, bSize)));
+        return order != 0 ? order : (aSize < bSize ? -1 : (aSize > bSize ? 1 : 0));
+    }
+    // The offset in the row's key of its first '/' from the given one on, or -1.
+    int slashIn(const Row &row, int from) const
+    {
+        const char *key = keyOf(row);
+        const void *slash = std::memchr(key + from, '/', size_t(row.length - from));
+        return slash ? int(static_cast<const char *>(slash) - key) : -1;
+    }
+    QVector<Row>::const_iterator lowerBound(const QByteArray &key) const
+    {
+        return std::lower_bound(
+            entries.cbegin(), entries.cend(), key, [this](const Row &row, const QByteArray &k) {
+                return compareKeys(keyOf(row), row.length, k.constData(), k.size()) < 0;
+            });
     }
     QVector<Section> sections;
     mutable QSet<QString> damagedGroups;
@@ -171,8 +269,9 @@ struct IniReader::Private
             QString group;
         };
         QVector<Finding> findings;
-        // Entries in file order; a begin of -1 removes the key.
-        QVector<QPair<QString, Entry>> lines;
+        // Entries in file order, their keys in keys; a begin of -1 removes the key.
+        QVector<Row> lines;
+        QByteArray keys;
         QVector<Section> sections;
         // What the chunk's tables may take, and what they take so far (tableCost).
         qint64 budget = 0;
@@ -282,8 +381,10 @@ void IniReader::Private::report(IniFinding::Kind kind, const QString &fullKey, i
 
 const IniReader::Private::Entry *IniReader::Private::find(const QString &fullKey) const
 {
-    const auto it = lowerBound(fullKey);
-    return it != entries.cend() && it->first == fullKey ? &it->second : nullptr;
+    const QByteArray key = keyBytes(fullKey);
+    const auto it = lowerBound(key);
+    return it != entries.cend() && it->length == key.size() && startsWith(*it, key) ? &it->entry
+                                                                                    : nullptr;
 }
 
 void IniReader::Private::reportOnce(IniFinding::Kind kind, const QString &fullKey) const
@@ -516,7 +617,10 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
     // Rows reserved at once, so that the table never briefly holds its rows twice while it grows;
     // never more than the budget can take.
     const qint64 lineEnds = qint64(std::count(d + dataPos, d + limit, '\n')) + 1;
-    out.lines.reserve(int(std::min(lineEnds, out.budget / tableCost(0))));
+    out.lines.reserve(int(std::min(lineEnds, out.budget / rowCost(0, 0))));
+    // A book file's keys take about as many bytes as the file.
+    out.keys.reserve(int(std::min(qint64(limit - dataPos), out.budget / 2)));
+    QByteArray sectionKey;
 
     int lineStart = 0;
     int lineLen = 0;
@@ -559,6 +663,7 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
                 }
                 section += QLatin1Char('/');
             }
+            sectionKey = keyBytes(section);
             current = Section();
             current.name = groupName();
             current.topGroup = topGroupOf(section);
@@ -581,15 +686,17 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
         }
         // Made at its exact size: a book file holds many short keys.
         const QString name = IniValue::unescapedKey(d + lineStart, keyEnd - lineStart);
-        QString key;
-        key.reserve(section.size() + name.size());
-        key += section;
-        key += name;
-        Entry entry;
+        Row row;
+        row.offset = out.keys.size();
+        out.keys += sectionKey;
+        appendKey(out.keys, name);
+        row.length = out.keys.size() - row.offset;
+        const int nameOffset = row.offset + sectionKey.size();
+        Entry &entry = row.entry;
         // The writer escapes NUL, so a raw one is damage (a block of zeros after a power cut);
         // such an entry is skipped, and drops an earlier line of its key.
         if (std::memchr(d + lineStart, 0, size_t(lineLen))) {
-            report(IniFinding::NulBytes, key, lineStart, QString());
+            report(IniFinding::NulBytes, section + name, lineStart, QString());
             entry.begin = -1;
             entry.lineOffset = lineStart;
         } else {
@@ -597,8 +704,9 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
             entry.end = lineStart + lineLen;
             entry.lineOffset = lineStart;
         }
-        out.used += tableCost(key.size());
-        out.lines.append({key, entry});
+        out.used += rowCost(row.length, longestPart(out.keys.constData() + nameOffset,
+                                                    out.keys.size() - nameOffset));
+        out.lines.append(row);
     }
     current.end = sectionEnd(current.begin, limit);
     if (first || current.isHeader) {
@@ -669,11 +777,14 @@ void IniReader::Private::parse(TextRule rule)
     runParallel(chunks.size(),
                 [&](int i) { parseRange(bounds.at(i), bounds.at(i + 1), i == 0, chunks[i]); });
     int lines = 0;
+    int keyTotal = 0;
     for (const Chunk &chunk : qAsConst(chunks)) {
         lines += chunk.lines.size();
+        keyTotal += chunk.keys.size();
     }
     if (chunks.size() > 1) {
         entries.reserve(lines);
+        keys.reserve(keyTotal);
     }
     for (Chunk &chunk : chunks) {
         for (const Chunk::Finding &f : chunk.findings) {
@@ -681,29 +792,41 @@ void IniReader::Private::parse(TextRule rule)
         }
         if (chunks.size() == 1) {
             entries = std::move(chunk.lines);
+            keys = std::move(chunk.keys);
         } else {
+            const int base = keys.size();
+            keys += chunk.keys;
+            for (Row &row : chunk.lines) {
+                row.offset += base;
+            }
             entries += chunk.lines;
         }
         chunk.lines = {};
+        chunk.keys = {};
         sections += chunk.sections;
         chunk.sections = {};
     }
     // The last line of a key holds, and a skipped last line drops the key, as when each line is
     // taken in file order.
-    std::sort(entries.begin(), entries.end(), [](const Row &a, const Row &b) {
-        const int order = a.first.compare(b.first);
-        return order < 0 || (order == 0 && a.second.lineOffset < b.second.lineOffset);
+    std::sort(entries.begin(), entries.end(), [this](const Row &a, const Row &b) {
+        const int order = compareKeys(keyOf(a), a.length, keyOf(b), b.length);
+        return order < 0 || (order == 0 && a.entry.lineOffset < b.entry.lineOffset);
     });
     int kept = 0;
     for (int i = 0; i < entries.size(); ++i) {
-        if (i + 1 < entries.size() && entries.at(i + 1).first == entries.at(i).first) {
+        const Row &row = entries.at(i);
+        if (i + 1 < entries.size()
+            && compareKeys(keyOf(entries.at(i + 1)), entries.at(i + 1).length, keyOf(row),
+                           row.length)
+                   == 0) {
             continue;
         }
-        if (entries.at(i).second.begin >= 0) {
-            entries[kept++] = std::move(entries[i]);
+        if (row.entry.begin >= 0) {
+            entries[kept++] = row;
         }
     }
     entries.resize(kept);
+    // The keys of dropped lines stay in the block: at most the budget's worth.
 }
 
 IniReader::IniReader(const QString &path, TextRule rule) : d(std::make_unique<Private>())
@@ -782,15 +905,21 @@ QString IniReader::group() const
 QStringList IniReader::childGroups() const
 {
     QStringList result;
-    for (auto it = d->lowerBound(d->prefix);
-         it != d->entries.cend() && it->first.startsWith(d->prefix); ++it) {
-        const int slash = it->first.indexOf(QLatin1Char('/'), d->prefix.size());
+    const QByteArray prefix = keyBytes(d->prefix);
+    const char *last = nullptr;
+    int lastSize = 0;
+    for (auto it = d->lowerBound(prefix); it != d->entries.cend() && d->startsWith(*it, prefix);
+         ++it) {
+        const int slash = d->slashIn(*it, prefix.size());
         if (slash < 0) {
             continue;
         }
-        const QString name = it->first.mid(d->prefix.size(), slash - d->prefix.size());
-        if (result.isEmpty() || result.last() != name) {
-            result.append(name);
+        const char *name = d->keyOf(*it) + prefix.size();
+        const int size = slash - prefix.size();
+        if (!last || Private::compareKeys(last, lastSize, name, size) != 0) {
+            result.append(keyText(name, size));
+            last = name;
+            lastSize = size;
         }
     }
     // Keys sort '/' before letters, so a group can appear again after its longer-named sibling.
@@ -802,10 +931,11 @@ QStringList IniReader::childGroups() const
 QStringList IniReader::childKeys() const
 {
     QStringList result;
-    for (auto it = d->lowerBound(d->prefix);
-         it != d->entries.cend() && it->first.startsWith(d->prefix); ++it) {
-        if (it->first.indexOf(QLatin1Char('/'), d->prefix.size()) < 0) {
-            result.append(it->first.mid(d->prefix.size()));
+    const QByteArray prefix = keyBytes(d->prefix);
+    for (auto it = d->lowerBound(prefix); it != d->entries.cend() && d->startsWith(*it, prefix);
+         ++it) {
+        if (d->slashIn(*it, prefix.size()) < 0) {
+            result.append(keyText(d->keyOf(*it) + prefix.size(), it->length - prefix.size()));
         }
     }
     return result;
@@ -1003,11 +1133,14 @@ QVector<QPointF> IniReader::points(const QString &key, bool *ok) const
 
 void IniReader::preparePoints(const QString &key)
 {
-    const QString suffix = QLatin1Char('/') + key;
+    const QByteArray suffix = keyBytes(QLatin1Char('/') + key);
     QVector<QPair<QString, Private::Entry>> work;
-    for (auto it = d->entries.cbegin(); it != d->entries.cend(); ++it) {
-        if (it->first.endsWith(suffix)) {
-            work.append({it->first, it->second});
+    for (const Private::Row &row : qAsConst(d->entries)) {
+        if (row.length >= suffix.size()
+            && std::memcmp(d->keyOf(row) + row.length - suffix.size(), suffix.constData(),
+                           size_t(suffix.size()))
+                   == 0) {
+            work.append({d->keyTextOf(row), row.entry});
         }
     }
     QVector<Private::CachedPoints> results(work.size());
@@ -1062,17 +1195,18 @@ QUrl IniReader::url(const QString &key, bool *ok) const
 
 void IniReader::Private::checkGroups(const QStringList &groups)
 {
-    QVector<QPair<QString, Entry>> work;
+    // The rows, by index: a key's text is made only for what is reported.
+    QVector<int> work;
     for (const QString &group : groups) {
         if (checkedGroups.contains(group)) {
             continue;
         }
         checkedGroups.insert(group);
-        const QString prefix = group.isEmpty() ? QString() : group + QLatin1Char('/');
-        for (auto it = lowerBound(prefix); it != entries.cend() && it->first.startsWith(prefix);
-             ++it) {
-            if (topGroupOf(it->first) == group) {
-                work.append({it->first, it->second});
+        const QByteArray prefix = keyBytes(group.isEmpty() ? QString() : group + QLatin1Char('/'));
+        for (auto it = lowerBound(prefix); it != entries.cend() && startsWith(*it, prefix); ++it) {
+            // The keys of the top level have no group.
+            if (!group.isEmpty() || slashIn(*it, 0) < 0) {
+                work.append(int(it - entries.cbegin()));
             }
         }
     }
@@ -1082,7 +1216,7 @@ void IniReader::Private::checkGroups(const QStringList &groups)
     const int threads = data.size() >= ParallelBytes ? workerCount() : 1;
     runParallel(threads, [&](int part) {
         for (int i = part; i < work.size(); i += threads) {
-            const Entry &entry = work.at(i).second;
+            const Entry &entry = entries.at(work.at(i)).entry;
             bool inRange = true;
             const bool decodes = IniValue::checkValue(data.constData() + entry.begin,
                                                       entry.end - entry.begin, codec, &inRange);
@@ -1090,12 +1224,12 @@ void IniReader::Private::checkGroups(const QStringList &groups)
         }
     });
     for (int i = 0; i < work.size(); ++i) {
-        const QString &key = work.at(i).first;
+        const Row &row = entries.at(work.at(i));
         if (results.at(i) != Good) {
             reportOnce(results.at(i) == Insane ? IniFinding::OutOfRange : IniFinding::BadValue,
-                       key);
-        } else if (key.endsWith(QLatin1String("/size"))) {
-            checkArraySize(key);
+                       keyTextOf(row));
+        } else if (row.length >= 5 && std::memcmp(keyOf(row) + row.length - 5, "/size", 5) == 0) {
+            checkArraySize(keyTextOf(row));
         }
     }
 }
@@ -1111,11 +1245,14 @@ void IniReader::Private::checkArraySize(const QString &sizeKey)
     const QString arrayPrefix = sizeKey.left(sizeKey.size() - 4);
     int present = 0;
     QString last;
-    for (auto it = lowerBound(arrayPrefix);
-         it != entries.cend() && it->first.startsWith(arrayPrefix); ++it) {
-        const int slash = it->first.indexOf(QLatin1Char('/'), arrayPrefix.size());
-        const QString name = it->first.mid(arrayPrefix.size(), slash - arrayPrefix.size());
-        if (slash < 0 || name == last) {
+    const QByteArray prefix = keyBytes(arrayPrefix);
+    for (auto it = lowerBound(prefix); it != entries.cend() && startsWith(*it, prefix); ++it) {
+        const int slash = slashIn(*it, prefix.size());
+        if (slash < 0) {
+            continue;
+        }
+        const QString name = keyText(keyOf(*it) + prefix.size(), slash - prefix.size());
+        if (name == last) {
             continue;
         }
         last = name;
@@ -1133,8 +1270,17 @@ void IniReader::Private::checkArraySize(const QString &sizeKey)
 void IniReader::checkAllValues()
 {
     QSet<QString> groups;
-    for (auto it = d->entries.cbegin(); it != d->entries.cend(); ++it) {
-        groups.insert(topGroupOf(it->first));
+    // Sorted, the keys of a top-level group follow one another.
+    const char *last = nullptr;
+    int lastSize = -1;
+    for (const Private::Row &row : qAsConst(d->entries)) {
+        const int slash = d->slashIn(row, 0);
+        const int size = std::max(slash, 0);
+        if (!last || Private::compareKeys(last, lastSize, d->keyOf(row), size) != 0) {
+            groups.insert(keyText(d->keyOf(row), size));
+            last = d->keyOf(row);
+            lastSize = size;
+        }
     }
     d->checkGroups(QStringList(groups.cbegin(), groups.cend()));
 }

@@ -171,6 +171,12 @@ void TestIniMemory::peakWithinFourTimesTheFile_data()
         books += QByteArray(pages).replace("[Page", "[Book" + QByteArray::number(i) + "Page");
     }
     QTest::newRow("large book file") << books << true;
+    // A big book of some 2000 pages of short lines, 2 MB, is read whole too.
+    QByteArray bigBook;
+    for (int i = 0; i < 170; ++i) {
+        bigBook += QByteArray(pages).replace("[Page", "[Book" + QByteArray::number(i) + "Page");
+    }
+    QTest::newRow("book file of 2000 pages") << bigBook << true;
     // Four megabytes and more are parsed on several threads.
     QTest::newRow("large file in parts")
         << numbered("[Page%1]\n1\\points=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w\n", 150000)

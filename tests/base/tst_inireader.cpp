@@ -80,6 +80,11 @@ void TestIniReader::matchesSettings_data()
                           "1\\pageNumber=3\nsize=1\n")
                .toUtf8()
         << true;
+    // Characters beyond U+FFFF sort below U+E000 to U+FFFF in the key lists, as in UTF-16.
+    QTest::newRow("keys beyond U+FFFF")
+        << QByteArray("[A]\n\xf0\x9f\x98\x80=1\n\xee\x80\x80=2\n\xef\xbf\xbd=3\n"
+                      "\xf0\x9f\x98\x80\\x=4\n\xee\x80\x80\\y=5\n%UD800=6\n%UFFFF\\z=7\n")
+        << true;
     QTest::newRow("Latin-1 book file")
         << QByteArray("[Info]\npdfName=\xd6grenci-\xfc.pdf\n") << true;
 
