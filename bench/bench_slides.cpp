@@ -163,7 +163,8 @@ QList<Figure> run()
         std::vector<double> programTimes, bareTimes;
         QElapsedTimer timer;
         for (int i = 0; i < Runs; ++i) {
-            view->goToPage(1 - slide);
+            // From a settled screen: the other slide's render must not still run beside the timed one.
+            show(1 - slide);
             timer.start();
             show(slide);
             programTimes.push_back(double(timer.nsecsElapsed()));
