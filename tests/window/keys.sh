@@ -8,10 +8,7 @@ script="${BASH_SOURCE[0]}"
 # shellcheck source=tests/window/common.sh
 source "$(dirname "$script")/common.sh"
 
-[ -x "$boardbook" ] || fail "program: $boardbook is not built"
-[ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
-mkdir -p "$work/book"
-cp -r "$samplebook/data" "$work/book/data"
+newBook
 
 start keys
 pass "the first page is on screen (columns $PAGE_LEFT to $PAGE_RIGHT)"

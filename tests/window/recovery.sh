@@ -13,14 +13,7 @@ script="${BASH_SOURCE[0]}"
 # shellcheck source=tests/window/common.sh
 source "$(dirname "$script")/common.sh"
 
-# The tool bar's buttons as places in BUTTONS, from the left.
-declare -A place=([next]=1 [board]=3 [draw]=12 [book]=13 [exit]=24)
 user="$work/book/user"
-
-press() {
-    xdotool mousemove "${BUTTONS[${place[$1]}]}" "$BUTTON_Y" click 1 mousemove 5 5
-    sleep 0.3
-}
 
 # Drags the left button in a wave from x $1 to $2 around y $3.
 drag() {
@@ -91,10 +84,7 @@ exitSaving() {
     [ "$code" -eq 0 ] || fail "$1: exit code $code after Save"
 }
 
-[ -x "$boardbook" ] || fail "program: $boardbook is not built"
-[ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
-mkdir -p "$work/book"
-cp -r "$samplebook/data" "$work/book/data"
+newBook
 ini="$work/book/data/data.ini"
 
 start first

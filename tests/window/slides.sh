@@ -10,41 +10,13 @@ script="${BASH_SOURCE[0]}"
 # shellcheck source=tests/window/common.sh
 source "$(dirname "$script")/common.sh"
 
-# Places in BUTTONS, from the left.
-declare -A place=([next]=1 [board]=3 [color]=17)
-
-press() {
-    xdotool mousemove "${BUTTONS[${place[$1]}]}" "$BUTTON_Y" click 1 mousemove 5 5
-    sleep 0.3
-}
-
 # Waits $2 seconds (0.6 unless given), then takes screenshot $1.
 settle() {
     sleep "${2:-0.6}"
     shoot "$1"
 }
 
-# Sets FOUND, FOUND_X, FOUND_Y and FOUND_LEFT .. FOUND_BOTTOM: colour $2 within tolerance $3 in
-# the rectangle $4..$7 of screenshot $1.
-colour() {
-    local found
-    found="$("$screencheck" find "$work/$1.png" "$2" "$3" "$4" "$5" "$6" "$7")" \
-        || fail "find: screencheck failed on $1.png: $found"
-    eval "$found"
-}
-
-# Sets CHANGED: the pixels of the rectangle $3..$6 that differ between screenshots $1 and $2.
-changed() {
-    local found
-    found="$("$screencheck" changed "$work/$1.png" "$work/$2.png" "$3" "$4" "$5" "$6")" \
-        || fail "changed: screencheck failed on $1.png and $2.png"
-    eval "$found"
-}
-
-[ -x "$boardbook" ] || fail "program: $boardbook is not built"
-[ -f "$samplebook/data/data.ini" ] || fail "sample book: $samplebook/data/data.ini is missing"
-mkdir -p "$work/book"
-cp -r "$samplebook/data" "$work/book/data"
+newBook
 ini="$work/book/data/data.ini"
 
 start first
