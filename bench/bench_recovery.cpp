@@ -8,7 +8,7 @@
 #include "annotation/annotationfile.h"
 #include "annotation/recoveryfile.h"
 #include "annotation/scene.h"
-#include "base/iniwriter.h"
+#include "ini/iniwriter.h"
 
 #include <QFileInfo>
 #include <QPen>

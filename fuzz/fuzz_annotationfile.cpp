@@ -5,7 +5,7 @@
 
 #include "annotation/annotationfile.h"
 #include "annotation/scene.h"
-#include "base/inireader.h"
+#include "ini/inireader.h"
 #include "peakcheck.h"
 #include "savecheck.h"
 

@@ -3,7 +3,7 @@
 // slides and the table of contents - and every value decoded once, as the checker does.
 
 #include "base/booksettings.h"
-#include "base/inireader.h"
+#include "ini/inireader.h"
 #include "content/bookcontentloader.h"
 #include "content/questionslides.h"
 #include "peakcheck.h"

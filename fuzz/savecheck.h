@@ -4,9 +4,9 @@
 // the regression test of the inputs it once failed on: rewriting one page must leave every other
 // group reading exactly as before, and the page must read back as written.
 
-#include "base/inireader.h"
-#include "base/inivalue.h"
-#include "base/iniwriter.h"
+#include "ini/inireader.h"
+#include "ini/inivalue.h"
+#include "ini/iniwriter.h"
 
 #include <QFile>
 #include <QMap>

@@ -6,8 +6,8 @@
 #include "annotation/pagegroup.h"
 #include "annotation/scene.h"
 #include "annotation/strokeitem.h"
-#include "base/inireader.h"
-#include "base/iniwriter.h"
+#include "ini/inireader.h"
+#include "ini/iniwriter.h"
 
 #include <QBrush>
 #include <QDir>

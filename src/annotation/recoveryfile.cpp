@@ -1,7 +1,7 @@
 #include "annotation/recoveryfile.h"
 
-#include "base/inireader.h"
-#include "base/iniwriter.h"
+#include "ini/inireader.h"
+#include "ini/iniwriter.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "annotation/annotationfile.h"
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
-#include "base/iniprefetch.h"
-#include "base/inireader.h"
+#include "ini/iniprefetch.h"
+#include "ini/inireader.h"
 #include "base/resourcepixmap.h"
 #include "display/touchgesture.h"
 

@@ -2,7 +2,7 @@
 
 #include "annotation/toolmode.h"
 #include "base/fingerbuttons.h"
-#include "base/iniprefetch.h"
+#include "ini/iniprefetch.h"
 #include "content/answerbox.h"
 #include "content/toolbox.h"
 #include "display/pageindicator.h"

@@ -6,8 +6,8 @@
 #include "annotation/restorecommand.h"
 #include "annotation/scene.h"
 #include "base/fingerbuttons.h"
-#include "base/inireader.h"
-#include "base/iniwriter.h"
+#include "ini/inireader.h"
+#include "ini/iniwriter.h"
 #include "display/view.h"
 
 #include <QDebug>

@@ -11,7 +11,7 @@
 
 #include "annotation/recoveryfile.h"
 #include "annotation/toolmode.h"
-#include "base/inireader.h"
+#include "ini/inireader.h"
 #include "shell/recoverykeeper.h"
 
 #include <QDir>

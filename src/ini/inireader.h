@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/inifinding.h"
+#include "ini/inifinding.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "base/inivalue.h"
+#include "ini/inivalue.h"
 
 #include <QBuffer>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "base/inifinding.h"
+#include "ini/inifinding.h"
 
 QString IniFinding::kindName(Kind kind)
 {

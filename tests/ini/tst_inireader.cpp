@@ -5,8 +5,8 @@
 #include "inifixtures.h"
 #include "../../fuzz/savecheck.h"
 
-#include "base/inireader.h"
-#include "base/inivalue.h"
+#include "ini/inireader.h"
+#include "ini/inivalue.h"
 
 #include <QDir>
 #include <QPen>

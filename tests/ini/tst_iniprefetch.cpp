@@ -2,8 +2,8 @@
 // Files read ahead on a worker: taken with the content they had, read again when they changed
 // since or were never read ahead.
 
-#include "base/iniprefetch.h"
-#include "base/inireader.h"
+#include "ini/iniprefetch.h"
+#include "ini/inireader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 
 #include "../../fuzz/savecheck.h"
 
-#include "base/inireader.h"
+#include "ini/inireader.h"
 
 #include <QtTest>
 

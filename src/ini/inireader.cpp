@@ -1,6 +1,6 @@
-#include "base/inireader.h"
+#include "ini/inireader.h"
 
-#include "base/inivalue.h"
+#include "ini/inivalue.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "inifixtures.h"
 
-#include "base/iniwriter.h"
+#include "ini/iniwriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/inireader.h"
+#include "ini/inireader.h"
 
 #include <QByteArray>
 #include <QIODevice>

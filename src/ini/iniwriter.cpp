@@ -1,6 +1,6 @@
-#include "base/iniwriter.h"
+#include "ini/iniwriter.h"
 
-#include "base/inivalue.h"
+#include "ini/inivalue.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "base/iniprefetch.h"
+#include "ini/iniprefetch.h"
 
-#include "base/inireader.h"
+#include "ini/inireader.h"
 
 #include <QDateTime>
 #include <QFileInfo>

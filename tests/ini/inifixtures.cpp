@@ -1,8 +1,8 @@
 #include "inifixtures.h"
 
-#include "base/inifinding.h"
-#include "base/inireader.h"
-#include "base/inivalue.h"
+#include "ini/inifinding.h"
+#include "ini/inireader.h"
+#include "ini/inivalue.h"
 
 #include <QFile>
 #include <QLineF>
