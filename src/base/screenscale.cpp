@@ -1,0 +1,110 @@
+#include "base/screenscale.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QRect &chosenGeometry()
+{
+    static QRect geometry;
+    return geometry;
+}
+
+} // namespace
+
+namespace ScreenScale {
+
+double factorFor(const QSize &screenSize)
+{
+    if (screenSize.width() <= 0 || screenSize.height() <= 0) {
+        return 1.0;
+    }
+    return std::min(screenSize.width() / double(DesignWidth),
+                    screenSize.height() / double(DesignHeight));
+}
+
+void setScreenSize(const QSize &size)
+{
+    chosenGeometry() = QRect(QPoint(0, 0), size);
+}
+
+void setScreen(const QScreen *screen)
+{
+    chosenGeometry() = screen ? screen->geometry() : QRect();
+}
+
+QRect screenGeometry()
+{
+    if (chosenGeometry().isValid()) {
+        return chosenGeometry();
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        return screen->geometry();
+    }
+    return QRect(0, 0, DesignWidth, DesignHeight);
+}
+
+QSize screenSize()
+{
+    return screenGeometry().size();
+}
+
+double factor()
+{
+    return factorFor(screenSize());
+}
+
+int px(double design)
+{
+    const double scaled = design * factor();
+    if (design > 0) {
+        return std::max(1, int(std::lround(scaled)));
+    }
+    return int(std::lround(scaled));
+}
+
+QSize size(double width, double height)
+{
+    return QSize(px(width), px(height));
+}
+
+QSize size(const QSize &design)
+{
+    return size(design.width(), design.height());
+}
+
+QPoint point(double x, double y)
+{
+    return QPoint(px(x), px(y));
+}
+
+QRect rect(const QRect &design)
+{
+    return QRect(point(design.x(), design.y()), size(design.size()));
+}
+
+double toDesign(double screenPixels)
+{
+    return screenPixels / factor();
+}
+
+QFont scaledFont(QFont font, double pointsAt96Dpi)
+{
+    // Points at 96 dpi: 1 pt = 96 / 72 design pixels.
+    font.setPixelSize(px(pointsAt96Dpi * 96.0 / 72.0));
+    return font;
+}
+
+QFont font(const QString &family, double pointsAt96Dpi, int weight, bool italic)
+{
+    QFont result(family);
+    result.setWeight(weight);
+    result.setItalic(italic);
+    return scaledFont(result, pointsAt96Dpi);
+}
+
+} // namespace ScreenScale
