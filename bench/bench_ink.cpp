@@ -1,12 +1,13 @@
-// The cost of one pen move on a long stroke: a mouse move through a full-HD view on a page with
-// the Draw tool, including the scene's bookkeeping and the repaint of the changed area, at 100,
-// 1,000 and 10,000 segments. The toolkit's plain path item, grown with setPath, is measured beside
-// it.
+// The cost of one pen move on a long stroke: a mouse move through a view of a whole screen on a page
+// with the Draw tool, including the scene's bookkeeping and the repaint of the changed area, at 100,
+// 1,000 and 10,000 segments, on screens from a 1366 × 768 projector to a 3840 × 2160 board. The
+// toolkit's plain path item, grown with setPath, is measured beside it at full HD.
 
 #include "benchtable.h"
 
 #include "annotation/scene.h"
 #include "annotation/toolmode.h"
+#include "base/screenscale.h"
 #include "display/view.h"
 
 #include <QApplication>
@@ -23,16 +24,19 @@
 namespace {
 
 constexpr int Runs = 300;
+const QSize FullHd(1920, 1080);
 
-// Handwriting down a page: 2 pixels per move, a wave for the letters, rows 70 pixels apart written
-// left to right and right to left in turn, so that nothing but the row above lies near the pen.
-QPointF handwriting(int i)
+// Handwriting down a page, in design pixels of a full-HD screen scaled to the screen's: 2 pixels per
+// move, a wave for the letters, rows 70 pixels apart written left to right and right to left in
+// turn, so that nothing but the row above lies near the pen.
+QPointF handwriting(int i, double scale)
 {
     constexpr qreal rowLength = 1800;
     const qreal travel = i * 2.0;
     const int row = int(travel / rowLength);
     const qreal along = std::fmod(travel, rowLength);
-    return QPointF(row % 2 ? 1860 - along : 60 + along, 90 + row * 70 + 18 * std::sin(i * 0.35));
+    return QPointF(row % 2 ? 1860 - along : 60 + along, 90 + row * 70 + 18 * std::sin(i * 0.35))
+           * scale;
 }
 
 class PaintCounter : public QObject
@@ -50,15 +54,15 @@ protected:
     }
 };
 
-// A book page on screen: a full-HD view showing a page picture with the Draw tool.
+// A book page on screen: a view of the whole screen showing a page picture with the Draw tool.
 struct Page
 {
-    Page()
+    explicit Page(const QSize &screen) : scale(ScreenScale::factorFor(screen))
     {
-        view.resize(1920, 1080);
+        view.resize(screen);
         scene = new Scene(0, &view);
-        scene->setSceneRect(0, 0, 1920, 1080);
-        QPixmap paper(1920, 1080);
+        scene->setSceneRect(QRect(QPoint(0, 0), screen));
+        QPixmap paper(screen);
         paper.fill(QColor(250, 248, 240));
         scene->addPixmap(paper)->setZValue(0);
         view.scenes.append(scene);
@@ -97,6 +101,9 @@ struct Page
         }
     }
 
+    QPointF at(int i) const { return handwriting(i, scale); }
+
+    double scale;
     View view{nullptr};
     Scene *scene = nullptr;
     PaintCounter counter;
@@ -125,13 +132,13 @@ Costs summarize(std::vector<double> times)
 
 // The pen down, a stroke of `segments` moves drawn, then Runs more moves timed one by one, each
 // with its repaint; the timed moves sit around the given length. Then the pen goes up.
-Costs strokeMoveCost(int segments)
+Costs strokeMoveCost(const QSize &screen, int segments)
 {
-    Page page;
+    Page page(screen);
     const int before = qMax(1, segments - Runs / 2);
-    page.send(QEvent::MouseButtonPress, handwriting(0));
+    page.send(QEvent::MouseButtonPress, page.at(0));
     for (int i = 1; i < before; ++i) {
-        page.send(QEvent::MouseMove, handwriting(i));
+        page.send(QEvent::MouseMove, page.at(i));
         if (i % 500 == 0) {
             page.repaint();
         }
@@ -142,13 +149,13 @@ Costs strokeMoveCost(int segments)
     QElapsedTimer timer;
     for (int i = 0; i < Runs; ++i) {
         timer.start();
-        page.send(QEvent::MouseMove, handwriting(before + i));
+        page.send(QEvent::MouseMove, page.at(before + i));
         page.repaint();
         times.push_back(double(timer.nsecsElapsed()));
     }
     Costs costs = summarize(times);
     timer.start();
-    page.send(QEvent::MouseButtonRelease, handwriting(before + Runs - 1));
+    page.send(QEvent::MouseButtonRelease, page.at(before + Runs - 1));
     page.repaint();
     costs.penUp = double(timer.nsecsElapsed());
     return costs;
@@ -157,7 +164,7 @@ Costs strokeMoveCost(int segments)
 // The same on the toolkit's own path item, grown by setting the path again on every move.
 Costs plainPathItemCost(int segments)
 {
-    Page page;
+    Page page(FullHd);
     page.view.setTool(Tool::Arrow);
     auto *item = new QGraphicsPathItem;
     item->setPen(page.scene->pen);
@@ -167,9 +174,9 @@ Costs plainPathItemCost(int segments)
     constexpr int plainRuns = 20;
     const int before = qMax(1, segments - plainRuns / 2);
     QPainterPath path;
-    path.moveTo(handwriting(0));
+    path.moveTo(page.at(0));
     for (int i = 1; i < before; ++i) {
-        path.lineTo(handwriting(i));
+        path.lineTo(page.at(i));
     }
     item->setPath(path);
     page.settle();
@@ -178,9 +185,9 @@ Costs plainPathItemCost(int segments)
     QElapsedTimer timer;
     for (int i = 0; i < plainRuns; ++i) {
         timer.start();
-        page.send(QEvent::MouseMove, handwriting(before + i));
+        page.send(QEvent::MouseMove, page.at(before + i));
         QPainterPath grown = item->path();
-        grown.lineTo(handwriting(before + i));
+        grown.lineTo(page.at(before + i));
         item->setPath(grown);
         page.repaint();
         times.push_back(double(timer.nsecsElapsed()));
@@ -188,36 +195,57 @@ Costs plainPathItemCost(int segments)
     return summarize(times);
 }
 
-QList<Figure> run()
+} // namespace
+
+namespace Bench {
+
+QList<Figure> inkFigures(const QSize &screen, const QString &note)
 {
     QList<Figure> figures;
+    const QString at =
+        QStringLiteral(", %1 x %2%3").arg(screen.width()).arg(screen.height()).arg(note);
     const int sizes[] = {100, 1000, 10000};
     Costs stroke[3];
     for (int i = 0; i < 3; ++i) {
-        stroke[i] = strokeMoveCost(sizes[i]);
+        stroke[i] = strokeMoveCost(screen, sizes[i]);
     }
     const QString info = QStringLiteral("(for comparison)");
     for (int i = 0; i < 3; ++i) {
-        figures.append({QStringLiteral("ink: one pen move at %L1 segments (median of %2)")
+        figures.append({QStringLiteral("ink: one pen move at %L1 segments (median of %2)%3")
                             .arg(sizes[i])
-                            .arg(Runs),
+                            .arg(Runs)
+                            .arg(at),
                         Bench::formatMs(stroke[i].median), QStringLiteral("< 1 ms"),
                         stroke[i].median < 1e6});
     }
     const double ratio = stroke[2].median / stroke[0].median;
-    figures.append({QStringLiteral("ink: one pen move at 10,000 / at 100 segments"),
+    figures.append({QStringLiteral("ink: one pen move at 10,000 / at 100 segments") + at,
                     QString::number(ratio, 'f', 2), QStringLiteral("<= 2"), ratio <= 2.0});
     for (int i = 0; i < 3; ++i) {
-        const QString name = QStringLiteral("ink: mean / worst move at %L1 segments");
-        figures.append({name.arg(sizes[i]),
+        const QString name = QStringLiteral("ink: mean / worst move at %L1 segments%2");
+        figures.append({name.arg(sizes[i]).arg(at),
                         Bench::formatMs(stroke[i].mean) + QStringLiteral(" / ")
                             + Bench::formatMs(stroke[i].worst),
                         info, true});
     }
     for (int i = 0; i < 3; ++i) {
-        figures.append({QStringLiteral("ink: pen up after %L1 segments").arg(sizes[i]),
+        figures.append({QStringLiteral("ink: pen up after %L1 segments%2").arg(sizes[i]).arg(at),
                         Bench::formatMs(stroke[i].penUp), info, true});
     }
+    return figures;
+}
+
+} // namespace Bench
+
+namespace {
+
+QList<Figure> run()
+{
+    QList<Figure> figures;
+    for (const QSize &screen : {FullHd, QSize(1366, 768), QSize(3840, 2160)}) {
+        figures += Bench::inkFigures(screen);
+    }
+    const QString info = QStringLiteral("(for comparison)");
     for (int segments : {1000, 10000}) {
         const Costs plain = plainPathItemCost(segments);
         const QString name =

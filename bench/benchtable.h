@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -46,4 +47,9 @@ double medianNs(int runs, const std::function<void()> &f,
                 const std::function<void()> &prepare = {});
 
 QString formatMs(double ns);
+
+// The ink figures (one pen move at 100, 1,000 and 10,000 segments, their ratio, mean and worst
+// moves, pen up) on a view of a whole screen of that size, the handwriting scaled to the screen;
+// note is appended to every figure's name.
+QList<Figure> inkFigures(const QSize &screen, const QString &note = {});
 } // namespace Bench
