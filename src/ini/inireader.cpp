@@ -10,6 +10,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -279,8 +280,9 @@ struct IniReader::Private
     };
 
     bool readLine(int &dataPos, int limit, int &lineStart, int &lineLen, int &equalsPos,
-                  bool &unclosed) const;
+                  bool &unclosed, bool &escapedEnd) const;
     void parseRange(int begin, int limit, bool first, Chunk &out) const;
+    void dropRepeatedGroups();
     QVector<int> cuts(int begin, int parts) const;
     int sectionEnd(int begin, int end) const;
     void checkGroups(const QStringList &groups);
@@ -429,9 +431,10 @@ QVariant IniReader::Private::decode(const QString &fullKey, bool *found, bool *s
 
 // The settings class's readIniLine, with one change: a quoted value that reaches a line starting
 // a group, or the end of the file, ends at the line where its quote opened (unclosed is then
-// true), so a stray quote costs its own line instead of every group after it.
+// true), so a stray quote costs its own line instead of every group after it. escapedEnd tells a
+// line that a backslash ran on into the next, which the settings class never writes.
 bool IniReader::Private::readLine(int &dataPos, int limit, int &lineStart, int &lineLen,
-                                  int &equalsPos, bool &unclosed) const
+                                  int &equalsPos, bool &unclosed, bool &escapedEnd) const
 {
     const unsigned char *of = traits().of;
     const char *d = data.constData();
@@ -440,6 +443,7 @@ bool IniReader::Private::readLine(int &dataPos, int limit, int &lineStart, int &
     int quoteLineEnd = -1;
     equalsPos = -1;
     unclosed = false;
+    escapedEnd = false;
 
     lineStart = dataPos;
     while (lineStart < dataLen && (of[uchar(d[lineStart])] & Space)) {
@@ -493,6 +497,9 @@ bool IniReader::Private::readLine(int &dataPos, int limit, int &lineStart, int &
         if (ch == '\\') {
             if (i < dataLen) {
                 const char escaped = d[i++];
+                if (escaped == '\n' || escaped == '\r') {
+                    escapedEnd = true;
+                }
                 if ((escaped == '\n' || escaped == '\r') && i < dataLen) {
                     const char ch2 = d[i];
                     if ((escaped == '\n' && ch2 == '\r') || (escaped == '\r' && ch2 == '\n')) {
@@ -626,7 +633,8 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
     int lineLen = 0;
     int equalsPos = -1;
     bool unclosed = false;
-    while (readLine(dataPos, limit, lineStart, lineLen, equalsPos, unclosed)) {
+    bool escapedEnd = false;
+    while (readLine(dataPos, limit, lineStart, lineLen, equalsPos, unclosed, escapedEnd)) {
         // Past its budget, the rest of the chunk is not read: its bytes stay in the current
         // section, so that a save keeps them (or its damaged copy, when that group is rewritten).
         // A later chunk's first line is its group line, which is always taken.
@@ -636,6 +644,9 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
         }
         if (unclosed) {
             report(IniFinding::UnclosedQuote, QString(), lineStart, groupName());
+        }
+        if (escapedEnd) {
+            report(IniFinding::EscapedLineEnd, QString(), lineStart, groupName());
         }
         if (d[lineStart] == '[') {
             current.end = sectionEnd(current.begin, lineStart);
@@ -672,6 +683,10 @@ void IniReader::Private::parseRange(int dataPos, int limit, bool first, Chunk &o
             out.used += tableCost(current.name.size()) + tableCost(current.topGroup.size()) + 96;
             if (!close) {
                 report(IniFinding::BadGroupLine, QString(), lineStart, current.name);
+            }
+            // The writer escapes NUL in a group's name too.
+            if (std::memchr(d + lineStart, 0, size_t(lineLen))) {
+                report(IniFinding::NulBytes, QString(), lineStart, current.name);
             }
             continue;
         }
@@ -806,6 +821,7 @@ void IniReader::Private::parse(TextRule rule)
         sections += chunk.sections;
         chunk.sections = {};
     }
+    dropRepeatedGroups();
     // The last line of a key holds, and a skipped last line drops the key, as when each line is
     // taken in file order.
     std::sort(entries.begin(), entries.end(), [this](const Row &a, const Row &b) {
@@ -829,11 +845,54 @@ void IniReader::Private::parse(TextRule rule)
     // The keys of dropped lines stay in the block: at most the budget's worth.
 }
 
+// The settings class merges a group that appears twice; the writer never writes one twice, so the
+// later one is damage (a group line changed into another's name): the first one's keys are the
+// group's, and the later ones' are left out, their bytes kept by a save of any other group.
+void IniReader::Private::dropRepeatedGroups()
+{
+    // Sorted by name, ties in file order, by index: a file of countless groups costs four bytes a
+    // group here.
+    std::vector<int> order;
+    order.reserve(size_t(sections.size()));
+    for (int i = 0; i < sections.size(); ++i) {
+        if (sections.at(i).isHeader && !sections.at(i).name.isEmpty()) {
+            order.push_back(i);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return sections.at(a).name < sections.at(b).name;
+    });
+    std::vector<std::pair<int, int>> later;
+    for (size_t k = 1; k < order.size(); ++k) {
+        const Section &section = sections.at(order[k]);
+        if (section.name == sections.at(order[k - 1]).name) {
+            later.emplace_back(section.begin, section.end);
+            report(IniFinding::RepeatedGroup, QString(), section.begin, section.name);
+        }
+    }
+    if (later.empty()) {
+        return;
+    }
+    std::sort(later.begin(), later.end());
+    int kept = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const int offset = entries.at(i).entry.lineOffset;
+        auto it = std::upper_bound(later.cbegin(), later.cend(), std::make_pair(offset, INT_MAX));
+        const bool inLater = it != later.cbegin() && offset < std::prev(it)->second;
+        if (!inLater) {
+            entries[kept++] = entries.at(i);
+        }
+    }
+    entries.resize(kept);
+}
+
 IniReader::IniReader(const QString &path, TextRule rule) : d(std::make_unique<Private>())
 {
     d->fileName = path;
+    // A writer of changes tied to no file reads nothing; an open of the empty name would only
+    // put Qt's complaint into the log.
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
         d->exists = true;
         d->data = file.readAll();
     }
@@ -966,24 +1025,31 @@ int IniReader::beginReadArray(const QString &name)
     return value(QStringLiteral("size")).toInt();
 }
 
-QList<int> IniReader::arrayEntries(const QString &name)
+QList<int> IniReader::arrayEntries(const QString &name, ArrayRule rule)
 {
+    const bool sized = contains(name + QStringLiteral("/size"));
     const int size = beginReadArray(name);
     QList<int> present;
-    if (size <= 0) {
-        return present;
-    }
+    bool mismatch = size < 0;
     const QStringList groups = childGroups();
     for (const QString &group : groups) {
         bool ok = false;
         const int number = group.toInt(&ok);
         // Only the settings class's own spelling: setArrayIndex(0) reads "1", never "01".
-        if (ok && number >= 1 && number <= size && group == QString::number(number)) {
+        if (!ok || number < 1 || group != QString::number(number)) {
+            mismatch = true;
+            continue;
+        }
+        if (number <= size || rule == EveryEntry) {
             present.append(number - 1);
         }
+        mismatch = mismatch || number > size;
     }
     std::sort(present.begin(), present.end());
-    if (present.size() < size) {
+    mismatch = mismatch || (!sized && !present.isEmpty());
+    if (mismatch) {
+        d->reportOnce(IniFinding::ArrayMismatch, d->prefix + QStringLiteral("size"));
+    } else if (present.size() < size) {
         d->reportOnce(IniFinding::HugeCount, d->prefix + QStringLiteral("size"));
     }
     return present;

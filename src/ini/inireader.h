@@ -30,7 +30,7 @@ public:
     // NoCodec (the book file's rule). A UTF-8 byte order mark always selects UTF-8.
     enum TextRule { NoCodec, Utf8WhenValid };
 
-    // Reads the file; a missing or unreadable file reads as empty (exists() false).
+    // Reads the file; a missing or unreadable file, or an empty path, reads as empty (exists() false).
     explicit IniReader(const QString &path, TextRule rule = NoCodec);
     // Reads the given bytes as the contents of a file named fileName (for findings).
     IniReader(const QByteArray &bytes, const QString &fileName, TextRule rule = NoCodec);
@@ -62,9 +62,14 @@ public:
 
     // Arrays: beginReadArray gives the stored "size" as the settings class does. arrayEntries()
     // instead gives the indexes (0-based, ascending) of the entries present up to that size, so a
-    // file claiming size=2000000000 costs nothing; a size beyond the entries is reported.
+    // file claiming size=2000000000 costs nothing; a size beyond the entries is reported, and so
+    // is a size that does not fit them (negative, missing, or below an entry's number).
+    // EveryEntry gives every entry present whatever the size says: an annotation file's size that
+    // does not fit is damage, and what the teacher drew is shown and saved again rather than
+    // hidden until a save drops it. The book file keeps the settings class's rule.
+    enum ArrayRule { UpToSize, EveryEntry };
     int beginReadArray(const QString &name);
-    QList<int> arrayEntries(const QString &name);
+    QList<int> arrayEntries(const QString &name, ArrayRule rule = UpToSize);
     void setArrayIndex(int index);
     void endArray();
 

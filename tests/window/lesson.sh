@@ -348,4 +348,10 @@ password="$(sed -n 's/^documentPassword=//p' "$ini")"
 if [ -n "$password" ] && grep -rqF "$password" "$work"/program-*.log "$work/book/user"; then
     fail "password never shown: the book's password appears in the output or in user/"
 fi
+# The log holds the program's own lines only: a Qt class's complaint ("QFile::open: …") or a Qt
+# category's line ("qt.…") there is noise that the program caused itself.
+if noise="$(grep -E '\bQ[A-Z][A-Za-z0-9]*::|\bqt\.[a-z]' "$work/book/user/boardbook.log")"; then
+    fail "the log holds only the program's own lines, not Qt's: $noise"
+fi
+step "the log after the lesson holds only the program's own lines"
 echo "lesson test passed: $steps steps"
