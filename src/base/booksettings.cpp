@@ -12,7 +12,10 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.book", QtWarningMsg)
 QByteArray BookSettings::documentPassword()
 {
     const QByteArray password =
-        value(QStringLiteral("Info/documentPassword")).toString().toLatin1();
+        value(QLatin1String(InfoKey::Group) + QLatin1Char('/')
+              + QLatin1String(InfoKey::DocumentPassword))
+            .toString()
+            .toLatin1();
     if (password.isEmpty()) {
         qCWarning(lc) << "The book has no document password setting";
         return QByteArray();

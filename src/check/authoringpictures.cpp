@@ -4,22 +4,22 @@
 #include "annotation/scene.h"
 #include "base/booksettings.h"
 #include "check/bookcheck.h"
+#include "content/answerlayout.h"
 #include "content/bookcontentloader.h"
-#include "content/editorcurtainitem.h"
-#include "content/editorpermanentcurtainitem.h"
 #include "content/questionslides.h"
+#include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
-#include "display/view.h"
+#include "display/pdfview.h"
 #include "presentation/presentationscene.h"
 
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGraphicsItem>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -99,10 +99,11 @@ bool AuthoringPictures::writePages(const QString &folder, const QList<int> &page
             wanted.append(i);
         }
     }
-    // The book's content goes onto the pages with the viewer's own loader, on a view whose screen
-    // has the pictures' resolution and pages at the pictures' zoom: each button, curtain handle and
-    // cover lands on the picture exactly where the viewer puts it on such a screen.
-    View view(nullptr);
+    // The pages are the viewer's own page scenes on a book view whose screen has the pictures'
+    // resolution, at the pictures' zoom, filled by the viewer's own loader: each button, curtain
+    // and cover lands and stacks on the picture as the viewer shows it on such a screen, curtains
+    // closed over what they cover.
+    PdfView view(nullptr);
     view.screenDpiX = dpi;
     view.screenDpiY = dpi;
     for (const int page : qAsConst(wanted)) {
@@ -115,45 +116,32 @@ bool AuthoringPictures::writePages(const QString &folder, const QList<int> &page
                            .arg(count - 1));
             continue;
         }
-        auto *scene = new Scene(page, &view);
+        auto *scene = new PageScene(page, &view);
         scene->zoomFactor = zoom;
         view.scenes.append(scene);
     }
     BookContentLoader::load(&view);
 
-    for (Scene *scene : qAsConst(view.scenes)) {
+    for (Scene *item : qAsConst(view.scenes)) {
+        auto *scene = static_cast<PageScene *>(item);
         const std::unique_ptr<PdfPage> page = PdfDocument::instance().page(scene->pageIndex);
-        QImage image = page ? renderPage(*page, zoom * dpi, zoom * dpi) : QImage();
-        if (image.isNull()) {
+        const QImage picture = page ? renderPage(*page, zoom * dpi, zoom * dpi) : QImage();
+        if (picture.isNull()) {
             *error = QStringLiteral("%1. sayfanın resmi yapılamadı (çok büyük ya da "
                                     "çizilemiyor); daha küçük --zoom ya da --dpi deneyin.")
                          .arg(scene->pageIndex);
             return false;
         }
-        // Curtains are drawn open, so that their handles show and the page stays readable below
-        // the hatching; covers are hatched instead of white.
-        QList<QRectF> curtains;
-        QList<QRectF> covers;
-        const QList<QGraphicsItem *> items = scene->items();
-        for (QGraphicsItem *item : items) {
-            if (auto *curtain = qgraphicsitem_cast<EditorCurtainItem *>(item)) {
-                curtain->closed = false;
-                curtains.append(curtain->rect());
-            } else if (auto *cover = qgraphicsitem_cast<EditorPermanentCurtainItem *>(item)) {
-                cover->setVisible(false);
-                covers.append(cover->rect());
-            }
-        }
+        // One page's picture at a time, given back once drawn, so a long book costs one page.
+        const QRectF all(picture.rect());
+        scene->setSceneRect(all);
+        scene->setPicture(picture, zoom);
+        QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        for (const QRectF &rect : qAsConst(covers)) {
-            hatch(painter, rect, true);
-        }
-        for (const QRectF &rect : qAsConst(curtains)) {
-            hatch(painter, rect, false);
-        }
-        const QRectF all(image.rect());
         scene->render(&painter, all, all);
+        scene->releasePicture();
+        painter.setRenderHint(QPainter::Antialiasing, false);
         if (const CheckedGroup *group =
                 groupNamed(check->book.groups, PageGroup::name(scene->pageIndex))) {
             drawContent(painter, *group);
@@ -176,6 +164,13 @@ void AuthoringPictures::drawContent(QPainter &painter, const CheckedGroup &group
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(
             QRectF(4, 4, painter.device()->width() - 8, painter.device()->height() - 8));
+    }
+    // Over the white of the closed curtains and the covers: what each of them is.
+    for (const CheckedRegion &region : group.covers) {
+        hatch(painter, scale.rect(region.rect), true);
+    }
+    for (const CheckedRegion &region : group.curtains) {
+        hatch(painter, scale.rect(region.rect), false);
     }
     for (const QList<CheckedRegion> *regions : {&group.curtains, &group.covers}) {
         for (const CheckedRegion &region : *regions) {
@@ -263,21 +258,57 @@ bool AuthoringPictures::writeSlides(const QString &folder, QString *error)
             continue;
         }
         QPainter painter(&image);
+        // The slide's curtains closed, as the slide first shows them, and marked as curtains.
         for (const CheckedRegion &curtain : group->curtains) {
             if (region.contains(curtain.rect)) {
                 const QRectF &r = curtain.rect;
-                hatch(
-                    painter,
-                    QRectF(u * r.x() - cut.x(), u * r.y() - cut.y(), u * r.width(), u * r.height()),
-                    false);
+                const QRectF onSlide(u * r.x() - cut.x(), u * r.y() - cut.y(), u * r.width(),
+                                     u * r.height());
+                painter.fillRect(onSlide, Qt::white);
+                hatch(painter, onSlide, false);
             }
         }
         painter.end();
         if (!save(image, QDir(folder).filePath(slideFileName(slide.index, slide.repeat)), error)) {
             return false;
         }
+        if (question->chain.contains(CheckedQuestion::AnswerTick)
+            && !save(answerPicture(question->answer),
+                     QDir(folder).filePath(answerFileName(slide.index, slide.repeat)), error)) {
+            return false;
+        }
     }
     return true;
+}
+
+QString AuthoringPictures::answerFileName(int index, int repeat)
+{
+    QString name = slideFileName(index, repeat);
+    return name.insert(name.size() - 4, QLatin1String("-answer"));
+}
+
+QImage AuthoringPictures::answerPicture(const QString &answer)
+{
+    // The band of the design screen in which the answer display stands, with the answer wrapped,
+    // shrunk and cut as the display lays it out, in its red letters.
+    const AnswerLayout layout = layOutAnswer(answer);
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(answerFont(layout.pixelSize));
+    document.setTextWidth(AnswerBand::TextWidth);
+    document.setHtml(QStringLiteral("<font color='red'>%1</font>").arg(layout.html));
+    const int padding = AnswerBand::Padding;
+    const QSize band(AnswerBand::TextWidth + 2 * padding,
+                     qMax(layout.size.height(), 1) + 2 * padding);
+    QImage image(band, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(layout.fits ? QColor(180, 180, 180) : ProblemColor, 2));
+    painter.drawRect(QRectF(image.rect()).adjusted(1, 1, -1, -1));
+    painter.translate(padding, padding);
+    document.drawContents(&painter);
+    painter.end();
+    return image;
 }
 
 bool AuthoringPictures::save(const QImage &image, const QString &path, QString *error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -8,7 +9,6 @@ class BookCheck;
 struct CheckedGroup;
 
 QT_BEGIN_NAMESPACE
-class QImage;
 class QPainter;
 class QRectF;
 QT_END_NAMESPACE
@@ -33,6 +33,10 @@ public:
     static QString pageFileName(int page, double zoom, int dpi);
     // "slide-007.png"; the n-th slide of a repeated index gets "slide-007-n.png".
     static QString slideFileName(int index, int repeat);
+    // "slide-007-answer.png": the answer display of the slide's question.
+    static QString answerFileName(int index, int repeat);
+    // The answer as the answer display lays it out, in the band of a 1920 × 1080 screen.
+    static QImage answerPicture(const QString &answer);
 
     // Writes the pictures of the pages (all when the list is empty) and of every slide into the
     // folder, making it when needed. False with the reason when the folder or a file cannot be

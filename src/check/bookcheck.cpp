@@ -3,7 +3,11 @@
 #include "annotation/mediakind.h"
 #include "annotation/pagegroup.h"
 #include "base/booksettings.h"
+#include "base/outsidefile.h"
 #include "base/settingsarray.h"
+#include "check/keycheck.h"
+#include "check/pagelayoutcheck.h"
+#include "content/answerlayout.h"
 #include "content/bookcontentloader.h"
 #include "content/filebutton.h"
 #include "content/questionslides.h"
@@ -13,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
@@ -110,9 +115,15 @@ void BookCheck::run()
     BookSettings settings;
     checkEncoding(settings);
     checkInfo(settings);
+    checkPictures(settings);
     checkGroups(settings);
     checkIndices(settings);
     checkToc(settings);
+    QStringList pageGroups;
+    for (const CheckedGroup &group : qAsConst(book.groups)) {
+        pageGroups.append(group.name);
+    }
+    KeyCheck::run(this, settings, pageGroups);
     settings.checkAllValues();
     addReaderFindings(settings);
 }
@@ -442,20 +453,32 @@ void BookCheck::checkGroup(BookSettings &settings, CheckedGroup &group)
     }
 
     // A curtain shows on the slide of every question region that holds it whole, and on no slide
-    // otherwise; on the book page it is shown either way.
+    // otherwise; on the book page it is shown either way. A curtain clear of every question is
+    // one for the page alone; one that reaches into a question without lying inside it was
+    // most likely meant for its slide.
     for (CheckedRegion &curtain : group.curtains) {
-        const bool inQuestion = std::any_of(
-            group.questions.cbegin(), group.questions.cend(),
-            [&](const CheckedQuestion &q) { return q.region.rect.contains(curtain.rect); });
-        if (!inQuestion) {
+        const CheckedQuestion *partly = nullptr;
+        bool inQuestion = false;
+        for (const CheckedQuestion &q : qAsConst(group.questions)) {
+            inQuestion = inQuestion || q.region.rect.contains(curtain.rect);
+            if (!partly && q.region.rect.intersects(curtain.rect)) {
+                partly = &q;
+            }
+        }
+        if (!inQuestion && partly) {
             add(Finding::Warning, QStringLiteral("curtain-outside-questions"), name, curtain.entry,
                 QLatin1String(BookKey::Rect),
-                QStringLiteral("Perde %1 hiçbir soru bölgesinin tümüyle içinde değil: sayfada "
-                               "gösterilir ama hiçbir slaytta gösterilmez.")
-                    .arg(rectText(curtain.rect)));
+                QStringLiteral("Perde %1, %2 sorusunun (index %3) bölgesine giriyor ama onun "
+                               "tümüyle içinde değil: sayfada gösterilir, o sorunun slaytında "
+                               "gösterilmez.")
+                    .arg(rectText(curtain.rect), partly->region.entry)
+                    .arg(partly->index));
         }
     }
-    checkButtonsUnderCovers(group);
+    const QSizeF pagePoints = group.page >= 0 && group.page < book.pageSizes.size()
+                                  ? book.pageSizes.at(group.page)
+                                  : QSizeF();
+    PageLayoutCheck(this).checkGroup(group, pagePoints);
 }
 
 bool BookCheck::readRegion(BookSettings &settings, const CheckedGroup &group, const QString &entry,
@@ -523,13 +546,26 @@ bool BookCheck::readRegion(BookSettings &settings, const CheckedGroup &group, co
         const QSizeF points = book.pageSizes.at(group.page);
         const QRectF page(0, 0, points.width() * group.zoomFactor * group.dpiX / 72.0,
                           points.height() * group.zoomFactor * group.dpiY / 72.0);
-        if (!page.intersects(r.normalized())) {
+        // A region that lies mostly off its page was almost surely measured on a picture of
+        // another zoom or resolution than the group states.
+        const QRectF inside = page & r.normalized();
+        const double whole = r.width() * r.height();
+        const double kept = inside.isValid() ? inside.width() * inside.height() : 0.0;
+        if (!page.intersects(r.normalized()) || (whole > 0 && kept < whole / 2)) {
             add(Finding::Error, QStringLiteral("region-outside"), name, entry, key,
-                QStringLiteral("Bölge %1 sayfanın tümüyle dışında; sayfa bu ölçekte %2 × %3 birim "
-                               "(zoomFactor × dpi ile ölçülmüş sayfa resmi).")
-                    .arg(rectText(r))
+                QStringLiteral("Bölge %1 %2 sayfanın dışında; sayfa bu ölçekte %3 × %4 birim "
+                               "(zoomFactor × dpi ile ölçülmüş sayfa resmi). Bölge büyük "
+                               "olasılıkla başka bir zoomFactor ya da dpi ile ölçülmüş: "
+                               "gruptaki zoomFactor=%5, dpiX=%6, dpiY=%7 değerlerini, bölgenin "
+                               "ölçüldüğü resminkilerle karşılaştırın.")
+                    .arg(rectText(r),
+                         page.intersects(r.normalized()) ? QStringLiteral("yarısından çoğuyla")
+                                                         : QStringLiteral("tümüyle"))
                     .arg(qRound(page.width()))
-                    .arg(qRound(page.height())));
+                    .arg(qRound(page.height()))
+                    .arg(group.zoomFactor)
+                    .arg(group.dpiX)
+                    .arg(group.dpiY));
         } else if (!page.contains(r.normalized())) {
             add(Finding::Warning, QStringLiteral("region-outside"), name, entry, key,
                 QStringLiteral("Bölge %1 sayfanın dışına taşıyor; sayfa bu ölçekte %2 × %3 birim.")
@@ -557,11 +593,13 @@ void BookCheck::checkQuestion(BookSettings &settings, CheckedGroup &group, const
     const int area =
         int(readNumber(settings, name, entry, QLatin1String(BookKey::Area), true, &present));
     question.area = area;
-    if (present && area != 0 && area != 1) {
+    // 2 is the value written for a row above; any other value also puts the row there, but
+    // is more likely a slip for 0 or 1.
+    if (present && area != 0 && area != 1 && area != 2) {
         add(Finding::Warning, QStringLiteral("area-above"), name, entry,
             QLatin1String(BookKey::Area),
-            QStringLiteral("area=%1: düğmeler bölgenin üstüne dizilir (0 solunda, 1 sağında, başka "
-                           "her değer üstünde).")
+            QStringLiteral("area=%1: düğmeler bölgenin üstüne dizilir (0 solunda, 1 sağında, 2 ve "
+                           "başka her değer üstünde). Üstü isteniyorsa area=2 yazın.")
                 .arg(area));
     }
     const int pageNumber =
@@ -578,13 +616,16 @@ void BookCheck::checkQuestion(BookSettings &settings, CheckedGroup &group, const
                 .arg(pageNumber));
     }
     if (settings.contains(QLatin1String(BookKey::Answer))) {
-        readText(settings, name, entry, QLatin1String(BookKey::Answer));
+        question.answer = readText(settings, name, entry, QLatin1String(BookKey::Answer));
+        checkAnswer(name, entry, question.answer);
         ++question.buttons;
+        question.chain.append(CheckedQuestion::AnswerTick);
     }
     for (int kind = 0; kind < Media::Count; ++kind) {
         if (settings.contains(QLatin1String(BookKey::Links[kind]))) {
             checkLink(settings, name, entry, kind);
             ++question.buttons;
+            question.chain.append(kind);
         }
     }
     if (!readRegion(settings, group, entry, &question.region.rect)) {
@@ -636,37 +677,11 @@ void BookCheck::checkLink(BookSettings &settings, const QString &group, const QS
     }
 }
 
-void BookCheck::checkButtonsUnderCovers(const CheckedGroup &group)
-{
-    // The buttons of a question, placed as the viewer places them on the page as authored (one
-    // measuring unit to one pixel); their count is what the chain holds: the zoom button, then the
-    // answer tick and the media buttons.
-    for (const CheckedRegion &cover : group.covers) {
-        for (const CheckedQuestion &question : group.questions) {
-            for (int i = 0; i < question.buttons; ++i) {
-                const QRectF button(
-                    BookContentLoader::buttonPos(question.area, question.region.rect, i),
-                    QSizeF(BookContentLoader::ButtonSize, BookContentLoader::ButtonSize));
-                if (!cover.rect.intersects(button)) {
-                    continue;
-                }
-                add(Finding::Error, QStringLiteral("cover-over-button"), group.name, cover.entry,
-                    QLatin1String(BookKey::Rect),
-                    QStringLiteral(
-                        "Kalıcı örtü %1, %2 sorusunun (index %3) bir düğmesinin üstünde: "
-                        "düğme beyaz örtünün altında görünmez.")
-                        .arg(rectText(cover.rect), question.region.entry)
-                        .arg(question.index));
-                i = question.buttons;
-            }
-        }
-    }
-}
-
 void BookCheck::checkIndices(BookSettings &settings)
 {
     // The slides in the viewer's order: by index, equal ones in the file's order.
     const QVector<QuestionSlides::Entry> slides = QuestionSlides::read(settings);
+    PageLayoutCheck(this).checkOrder(slides);
     const QString question = QLatin1String(BookKey::QuestionItem);
     QMap<int, const QuestionSlides::Entry *> first;
     for (const QuestionSlides::Entry &slide : slides) {
@@ -778,5 +793,75 @@ void BookCheck::checkToc(BookSettings &settings)
     if (entries.isEmpty()) {
         add(Finding::Warning, QStringLiteral("toc-empty"), Toc, QString(), QString(),
             QStringLiteral("İçindekiler tablosunda hiç giriş yok."));
+    }
+}
+
+void BookCheck::checkPictures(BookSettings &settings)
+{
+    struct Picture
+    {
+        const char *key;
+        const char *what;
+    };
+    static const Picture pictures[] = {
+        {InfoKey::SplashName, "açılış penceresi boş kalır"},
+        {InfoKey::IconName, "pencerenin simgesi olmaz"},
+    };
+    // The largest picture side and file the viewer decodes for them.
+    const QSize maxPixels(8192, 8192);
+    const qint64 maxBytes = 32 * 1024 * 1024;
+    const QString info = QLatin1String(InfoKey::Group);
+    for (const Picture &picture : pictures) {
+        const QString key = QLatin1String(picture.key);
+        // A name already reported (missing, naming no file, leading out of data/) is not opened.
+        const bool reported = std::any_of(findings.cbegin(), findings.cend(), [&](const Finding &f) {
+            return f.group == info && f.key == key;
+        });
+        const QVariant value = settings.value(info + QLatin1Char('/') + key);
+        if (reported || value.type() == QVariant::StringList || value.toString().isEmpty()) {
+            continue;
+        }
+        const QString path = QStringLiteral("./data/%1").arg(value.toString());
+        QString reason;
+        const QImage image = OutsideFile::readImage(path, maxBytes, maxPixels, &reason);
+        if (image.isNull()) {
+            add(Finding::Error, QStringLiteral("info-image-unreadable"), info, QString(), key,
+                QStringLiteral("%1 bir resim olarak açılamıyor (%2): %3 PNG ya da JPEG bir resim "
+                               "kaydedin.")
+                    .arg(value.toString(), QString::fromUtf8(picture.what), reason));
+            continue;
+        }
+        if (key == QLatin1String(InfoKey::SplashName)
+            && (image.width() > SplashMaxWidth || image.height() > SplashMaxHeight)) {
+            add(Finding::Warning, QStringLiteral("splash-too-large"), info, QString(), key,
+                QStringLiteral("Açılış resmi %1 × %2 piksel, 1920 × 1080'den büyük: küçük "
+                               "ekranlarda taşar ve açılışı yavaşlatır. En çok 1920 × 1080 "
+                               "piksel olsun.")
+                    .arg(image.width())
+                    .arg(image.height()));
+        }
+    }
+}
+
+void BookCheck::checkAnswer(const QString &group, const QString &entry, const QString &answer)
+{
+    const QString key = QLatin1String(BookKey::Answer);
+    // Three lines of half-size letters hold a few hundred letters; a text far beyond that is not
+    // laid out at all, so a damaged value of megabytes costs nothing.
+    const bool huge = answer.size() > MaxAnswerLength;
+    const AnswerLayout layout = huge ? AnswerLayout() : layOutAnswer(answer);
+    if (huge || !layout.fits) {
+        add(Finding::Error, QStringLiteral("answer-too-long"), group, entry, key,
+            QStringLiteral("Cevap en küçük harf boyunda (%1 piksel) bile %2 satıra sığmıyor: "
+                           "ekranda sonu \"…\" ile kesilir. Cevabı kısaltın.")
+                .arg(AnswerBand::SmallestPixelSize)
+                .arg(AnswerBand::MaximumLines));
+    } else if (layout.shrunk) {
+        add(Finding::Warning, QStringLiteral("answer-shrunk"), group, entry, key,
+            QStringLiteral("Cevap tam boyda (%1 piksel) %2 satıra sığmıyor; harfleri %3 piksele "
+                           "küçültülerek gösterilir. Daha kısa bir cevap tam boyda görünür.")
+                .arg(AnswerBand::FullPixelSize)
+                .arg(AnswerBand::MaximumLines)
+                .arg(layout.pixelSize));
     }
 }

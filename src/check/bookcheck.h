@@ -18,6 +18,11 @@ class BookCheck
 {
 public:
     static constexpr const char *SettingsFile = "data/data.ini";
+    // A splash beyond the design screen is shown larger than the screen it is meant for.
+    static constexpr int SplashMaxWidth = 1920;
+    static constexpr int SplashMaxHeight = 1080;
+    // Longer answers are too long without being laid out.
+    static constexpr int MaxAnswerLength = 20000;
 
     // Runs every check; the findings come in the order of the file (Info, the page groups, Toc) with
     // the numbering of the questions across the book last but one.
@@ -41,13 +46,16 @@ private:
     void addReaderFindings(const IniReader &ini);
     void checkInfo(BookSettings &settings);
     void checkDocument(BookSettings &settings, const QString &pdfPath);
+    // The splash and the icon decode as pictures the viewer can show.
+    void checkPictures(BookSettings &settings);
     void checkGroups(BookSettings &settings);
     void checkGroup(BookSettings &settings, CheckedGroup &group);
     void checkQuestion(BookSettings &settings, CheckedGroup &group, const QString &entry);
     bool readRegion(BookSettings &settings, const CheckedGroup &group, const QString &entry,
                     QRectF *rect);
+    // Whether the answer fits the answer display as the viewer lays it out.
+    void checkAnswer(const QString &group, const QString &entry, const QString &answer);
     void checkLink(BookSettings &settings, const QString &group, const QString &entry, int kind);
-    void checkButtonsUnderCovers(const CheckedGroup &group);
     void checkIndices(BookSettings &settings);
     void checkToc(BookSettings &settings);
 

@@ -22,6 +22,11 @@ struct CheckedQuestion
     int area = 0;
     int pageNumber = 0;
     int buttons = 1; // the zoom button and its chain: the answer tick and one button per medium
+    // The chain after the zoom button, in its order: AnswerTick or a media kind.
+    QList<int> chain;
+    QString answer;
+
+    static constexpr int AnswerTick = -1;
 };
 
 struct CheckedGroup

@@ -32,11 +32,11 @@ TocWidget::TocWidget(QWidget *parent) : QDialog(parent, Qt::SplashScreen)
     QList<TocEntry> entries;
     {
         BookSettings settings;
-        const QList<int> present = settings.arrayEntries(QStringLiteral("Toc"));
+        const QList<int> present = settings.arrayEntries(QLatin1String(TocKey::Array));
         for (int index : present) {
             settings.setArrayIndex(index);
-            entries.append({settings.value(QStringLiteral("pageNumber")).toInt(),
-                            settings.value(QStringLiteral("text")).toString()});
+            entries.append({settings.value(QLatin1String(TocKey::PageNumber)).toInt(),
+                            settings.value(QLatin1String(TocKey::Text)).toString()});
         }
         settings.endArray();
     }

@@ -11,7 +11,8 @@
 #include <QTemporaryDir>
 
 // A small book folder for the checker's tests: the fixture book's encrypted three-page PDF (A4, the
-// test-only password), an unencrypted PDF beside it, a splash, an icon and one picture in data/, and
+// test-only password), an unencrypted PDF beside it, a splash, an icon, one picture and one picture
+// larger than the screen in data/, and
 // a hand-typed data.ini that the checker finds nothing in. Each test changes one line of it.
 namespace BookFixture {
 
@@ -78,6 +79,12 @@ inline bool make(const QString &folder, const QByteArray &settingsText)
         if (!picture.save(data.filePath(QLatin1String(name)))) {
             return false;
         }
+    }
+    // A picture larger than the screen, for the splash.
+    QImage large(2000, 1200, QImage::Format_RGB32);
+    large.fill(Qt::yellow);
+    if (!large.save(data.filePath(QStringLiteral("buyuk.png")))) {
+        return false;
     }
     {
         QPdfWriter plain(data.filePath(QStringLiteral("acik.pdf")));

@@ -2,6 +2,7 @@
 
 #include "check/bookcheck.h"
 #include "check/checkreport.h"
+#include "check/keycheck.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,11 +18,13 @@ private slots:
     void init();
     void cleanup();
     void cleanFixtureHasNoFinding();
-    void sampleBookHasNoError();
+    void sampleBookIsClean();
     void findings_data();
     void findings();
     void missingSettingsFile();
     void guideExampleIsClean();
+    void nearestKey_data();
+    void nearestKey();
 
 private:
     QList<Finding> check(const QByteArray &settings);
@@ -65,13 +68,13 @@ void TestBookCheck::cleanFixtureHasNoFinding()
     QVERIFY2(findings.isEmpty(), qPrintable(describe(findings)));
 }
 
-void TestBookCheck::sampleBookHasNoError()
+void TestBookCheck::sampleBookIsClean()
 {
+    // The model of a clean book: neither an error nor a warning.
     QVERIFY(QDir::setCurrent(qEnvironmentVariable("BOARDBOOK_SAMPLE")));
     BookCheck bookCheck;
     bookCheck.run();
-    QVERIFY2(CheckReport::count(bookCheck.findings, Finding::Error) == 0,
-             qPrintable(describe(bookCheck.findings)));
+    QVERIFY2(bookCheck.findings.isEmpty(), qPrintable(describe(bookCheck.findings)));
     QCOMPARE(bookCheck.book.pageCount, 12);
 }
 
@@ -151,6 +154,12 @@ void TestBookCheck::findings_data()
     QTest::newRow("region outside the page")
         << QByteArray("@Rect(100 200 300 150)") << QByteArray("@Rect(900 200 300 150)")
         << "region-outside" << true << page << q1 << "rect";
+    QTest::newRow("region mostly outside the page")
+        << QByteArray("@Rect(100 200 300 150)") << QByteArray("@Rect(700 200 300 150)")
+        << "region-outside" << true << page << q1 << "rect";
+    QTest::newRow("region sticking out of the page")
+        << QByteArray("@Rect(100 200 300 150)") << QByteArray("@Rect(600 200 300 150)")
+        << "region-outside" << false << page << q1 << "rect";
     QTest::newRow("index repeated") << QByteArray("2\\index=1") << QByteArray("2\\index=0")
                                     << "index-repeat" << true << page << q2 << "index";
     QTest::newRow("index gap") << QByteArray("2\\index=1") << QByteArray("2\\index=2")
@@ -159,8 +168,9 @@ void TestBookCheck::findings_data()
         << QByteArray("questionItem\\1\\pageNumber=0")
         << QByteArray("questionItem\\1\\pageNumber=1") << "pagenumber-mismatch" << true << page
         << q1 << "pageNumber";
-    QTest::newRow("area above") << QByteArray("1\\area=0") << QByteArray("1\\area=2")
-                                << "area-above" << false << page << q1 << "area";
+    QTest::newRow("area neither a side nor above")
+        << QByteArray("1\\area=0") << QByteArray("1\\area=5") << "area-above" << false << page
+        << q1 << "area";
     QTest::newRow("media file missing")
         << QByteArray("image=resim.png") << QByteArray("image=Resim.png") << "link-missing" << true
         << page << q1 << "image";
@@ -173,10 +183,54 @@ void TestBookCheck::findings_data()
     QTest::newRow("address of another scheme")
         << QByteArray("url=https://www.example.org/") << QByteArray("url=file:///etc/passwd")
         << "url-refused" << true << page << q2 << "url";
-    QTest::newRow("curtain in no question")
-        << QByteArray("@Rect(150 520 100 40)") << QByteArray("@Rect(150 700 100 40)")
+    QTest::newRow("curtain sticking out of its question")
+        << QByteArray("@Rect(150 520 100 40)") << QByteArray("@Rect(150 580 100 40)")
         << "curtain-outside-questions" << false << page << "curtainItem/1"
         << "rect";
+    QTest::newRow("curtain over a button")
+        << QByteArray("@Rect(150 520 100 40)") << QByteArray("@Rect(60 150 100 120)")
+        << "curtain-over-button" << false << page << "curtainItem/1"
+        << "rect";
+    QTest::newRow("key with a typo")
+        << QByteArray("1\\answer=42") << QByteArray("1\\anwser=42") << "key-unknown" << false
+        << page << q1 << "anwser";
+    QTest::newRow("unknown key in Info")
+        << QByteArray("iconName=simge.png") << QByteArray("iconName=simge.png\nicon=simge.png")
+        << "key-unknown" << false << info << none << "icon";
+    QTest::newRow("array name with a typo")
+        << QByteArray("curtainItem\\size=1\ncurtainItem\\1")
+        << QByteArray("curtainItem\\size=1\ncurtainItm\\1") << "key-unknown" << false << page
+        << none << "curtainItm";
+    QTest::newRow("answer that must shrink")
+        << QByteArray("answer=42")
+        << "answer=" + QByteArray("Dik üçgende hipotenüsün karesi dik kenarların kareleri "
+                                  "toplamına eşittir ve bu yüzden kenarları 3 ve 4 birim olan dik "
+                                  "üçgenin hipotenüsü tam olarak 5 birimdir")
+        << "answer-shrunk" << false << page << q1 << "answer";
+    QTest::newRow("answer that does not fit")
+        << QByteArray("answer=42") << "answer=" + QByteArray("uzun bir cevap ").repeated(60)
+        << "answer-too-long" << true << page << q1 << "answer";
+    QTest::newRow("slides against the page order")
+        << QByteArray()
+        << QByteArray("\n[Page2]\nzoomFactor=1\ndpiX=96\ndpiY=96\nquestionItem\\size=1\n"
+                      "questionItem\\1\\index=2\nquestionItem\\1\\area=0\n"
+                      "questionItem\\1\\pageNumber=2\nquestionItem\\1\\rect=@Rect(100 200 300 150)\n"
+                      "\n[Page1]\nzoomFactor=1\ndpiX=96\ndpiY=96\nquestionItem\\size=1\n"
+                      "questionItem\\1\\index=3\nquestionItem\\1\\area=0\n"
+                      "questionItem\\1\\pageNumber=1\nquestionItem\\1\\rect=@Rect(100 200 300 150)\n")
+        << "index-order" << false << "Page1" << q1 << "index";
+    QTest::newRow("question regions overlapping")
+        << QByteArray("@Rect(100 500 300 100)") << QByteArray("@Rect(120 220 300 100)")
+        << "question-overlap" << false << page << q2 << "rect";
+    QTest::newRow("buttons off the page")
+        << QByteArray("@Rect(100 200 300 150)") << QByteArray("@Rect(10 200 300 150)")
+        << "buttons-outside" << false << page << q1 << "area";
+    QTest::newRow("splash that is no picture")
+        << QByteArray("splashName=acilis.png") << QByteArray("splashName=kitap.pdf")
+        << "info-image-unreadable" << true << info << none << "splashName";
+    QTest::newRow("splash larger than the screen")
+        << QByteArray("splashName=acilis.png") << QByteArray("splashName=buyuk.png")
+        << "splash-too-large" << false << info << none << "splashName";
     QTest::newRow("cover over a button")
         << QByteArray()
         << QByteArray("permanentCurtainItem\\size=1\npermanentCurtainItem\\1\\rect=@Rect(60 190 "
@@ -292,6 +346,26 @@ void TestBookCheck::guideExampleIsClean()
     bookCheck.run();
     QVERIFY2(bookCheck.findings.isEmpty(), qPrintable(describe(bookCheck.findings)));
     QCOMPARE(bookCheck.book.groups.size(), 2);
+}
+
+void TestBookCheck::nearestKey_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("nearest");
+
+    QTest::newRow("two letters swapped") << "anwser" << "answer";
+    QTest::newRow("another case") << "PageNumber" << "pageNumber";
+    QTest::newRow("a letter missing") << "zoomFactr" << "zoomFactor";
+    QTest::newRow("too short to guess") << "idx" << "";
+    QTest::newRow("another word") << "rectangle" << "";
+}
+
+void TestBookCheck::nearestKey()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, nearest);
+    const QStringList known{"index", "area", "rect", "pageNumber", "answer", "zoomFactor"};
+    QCOMPARE(KeyCheck::nearest(typed, known), nearest);
 }
 
 QTEST_MAIN(TestBookCheck)

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +28,7 @@ private slots:
     void pagePicture();
     void drawFindings_data();
     void drawFindings();
+    void curtainOverButtonPicture();
 
 private:
     // Runs the command; returns its exit status (-1 when it did not finish) and its output.
@@ -69,7 +71,7 @@ void TestCheckCommand::exitStatus_data()
 
     const QByteArray clean = BookFixture::settings();
     QTest::newRow("clean book") << clean << QStringList() << 0 << "Sonuç: sorun yok." << 1;
-    QTest::newRow("warning only") << BookFixture::changed("1\\area=0", "1\\area=2") << QStringList()
+    QTest::newRow("warning only") << BookFixture::changed("1\\area=0", "1\\area=5") << QStringList()
                                   << 0 << "Sonuç: 0 hata, 1 uyarı." << 2;
     QTest::newRow("one error") << BookFixture::changed("image=resim.png", "image=yok.png")
                                << QStringList() << 1 << "Sonuç: 1 hata, 0 uyarı." << 2;
@@ -118,7 +120,7 @@ void TestCheckCommand::jsonShape()
     QByteArray settings =
         BookFixture::changed("documentPassword=" + BookFixture::password(),
                              "documentPassword=" + BookFixture::password().toLower());
-    settings.replace("1\\area=0", "1\\area=2");
+    settings.replace("1\\area=0", "1\\area=5");
     settings.replace("answer=42", "answer=3, 5");
     QVERIFY(BookFixture::make(folder->path(), settings));
     QByteArray out;
@@ -207,6 +209,20 @@ void TestCheckCommand::pagePicture()
     const QImage slide(QDir(pictures).filePath(QStringLiteral("slide-000.png")));
     QCOMPARE(slide.size(), QSize(1500, 750));
     QVERIFY(QFile::exists(QDir(pictures).filePath(QStringLiteral("slide-001.png"))));
+
+    // The first question's answer as the display lays it out, in the band of the screen, in red;
+    // the second question has no answer.
+    const QImage answer(QDir(pictures).filePath(QStringLiteral("slide-000-answer.png")));
+    QCOMPARE(answer.width(), 1840);
+    bool red = false;
+    for (int y = 0; y < answer.height() && !red; ++y) {
+        for (int x = 0; x < answer.width() && !red; ++x) {
+            const QColor c = answer.pixelColor(x, y);
+            red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    }
+    QVERIFY(red);
+    QVERIFY(!QFile::exists(QDir(pictures).filePath(QStringLiteral("slide-001-answer.png"))));
 }
 
 void TestCheckCommand::drawFindings_data()
@@ -241,6 +257,42 @@ void TestCheckCommand::drawFindings()
     QCOMPARE(found->toObject().value("severity").toString(), QStringLiteral("warning"));
     // The pages that exist are drawn all the same.
     QVERIFY(QFile::exists(QDir(pictures).filePath(AuthoringPictures::pageFileName(0, 1, 96))));
+}
+
+void TestCheckCommand::curtainOverButtonPicture()
+{
+    // The page as the viewer shows it: a book curtain (60 150 100 120) closed over the first
+    // question's zoom button at (76 205), so the button's square shows only what the rest of the
+    // curtain shows; without the curtain the button is there.
+    const QString pictures = folder->filePath(QStringLiteral("resimler"));
+    const auto colours = [](const QImage &image, const QRect &rect) {
+        QSet<QRgb> set;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                set.insert(image.pixel(x, y));
+            }
+        }
+        return set;
+    };
+    const QRect button(78, 207, 20, 20);
+    const QRect curtainOnly(64, 155, 10, 40);
+    QSet<QRgb> curtain;
+    for (const bool withCurtain : {true, false}) {
+        const QByteArray settings =
+            withCurtain ? BookFixture::changed("@Rect(150 520 100 40)", "@Rect(60 150 100 120)")
+                        : BookFixture::settings();
+        QVERIFY(BookFixture::make(folder->path(), settings));
+        QVERIFY(run({folder->path(), "--draw", pictures, "--pages", "0"}) >= 0);
+        const QImage page(QDir(pictures).filePath(AuthoringPictures::pageFileName(0, 1, 96)));
+        QVERIFY(!page.isNull());
+        if (withCurtain) {
+            curtain = colours(page, curtainOnly);
+            QVERIFY(colours(page, button).subtract(curtain).isEmpty());
+        } else {
+            QVERIFY(!colours(page, button).subtract(curtain).isEmpty());
+        }
+        QVERIFY(QDir(folder->path()).removeRecursively());
+    }
 }
 
 QTEST_MAIN(TestCheckCommand)
