@@ -32,8 +32,8 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.shell", QtWarningMsg)
 QString openBookDocument()
 {
     BookSettings settings;
-    settings.beginGroup(QStringLiteral("Info"));
-    const QString pdfName = settings.value(QStringLiteral("pdfName")).toString();
+    settings.beginGroup(QLatin1String(InfoKey::Group));
+    const QString pdfName = settings.value(QLatin1String(InfoKey::PdfName)).toString();
     const QString path = QStringLiteral("./data/%1").arg(pdfName);
     settings.endGroup();
 
