@@ -1,15 +1,19 @@
 // Fuzz target: an annotation file (pdf.ini, scribble.ini, presentation.ini) read into page scenes and
 // a slide's group as the views read it, then saved over with one page rewritten. The save must keep
 // every other group reading exactly as before, and the rewritten page must read back as written;
-// anything else aborts as lost data.
+// anything else aborts as lost data. The same file is then read into pages as the views read it, one
+// page changed and saved: every other page must read back as it read, and damage must have left a
+// copy equal to the file (fuzz/pagecheck.h).
 
 #include "annotation/annotationfile.h"
 #include "annotation/scene.h"
 #include "ini/inireader.h"
+#include "pagecheck.h"
 #include "peakcheck.h"
 #include "savecheck.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -33,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QLoggingCategory::setFilterRules(QStringLiteral("boardbook.*=false"));
     application = new QApplication(*argc, *argv);
     folder = new QTemporaryDir();
+    QDir(folder->path()).mkdir(QStringLiteral("pages"));
     PeakCheck::install();
     return 0;
 }
@@ -50,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     PeakCheck::end(size);
     {
-        IniReader reader(bytes, QStringLiteral("pdf.ini"));
+        // Read from its bytes alone, the file has no folder for a copy of its damage.
+        IniReader reader(bytes, QString());
         QObject owner;
         QList<Scene *> scenes;
         for (int page = 0; page < 4; ++page) {
@@ -61,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         AnnotationFile::readGroups(reader, groups, 96, 96);
     }
 
-    const QString problem =
-        SaveCheck::rewritePage1(folder->filePath(QStringLiteral("pdf.ini")), bytes);
+    QString problem = SaveCheck::rewritePage1(folder->filePath(QStringLiteral("pdf.ini")), bytes);
+    if (problem.isEmpty()) {
+        problem = PageCheck::saveOverDamage(folder->filePath(QStringLiteral("pages")), bytes);
+    }
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "lost data: %s\n", qPrintable(problem));
         std::abort();

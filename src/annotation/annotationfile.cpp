@@ -6,6 +6,7 @@
 #include "annotation/pagegroup.h"
 #include "annotation/scene.h"
 #include "annotation/strokeitem.h"
+#include "ini/damagedcopy.h"
 #include "ini/inireader.h"
 #include "ini/iniwriter.h"
 
@@ -229,7 +230,7 @@ bool readGeometry(const IniReader &settings, const QString &key,
 // large a size it claims.
 void readArray(IniReader &settings, const QString &name, const std::function<void()> &readEntry)
 {
-    const QList<int> indexes = settings.arrayEntries(name);
+    const QList<int> indexes = settings.arrayEntries(name, IniReader::EveryEntry);
     for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
         settings.setArrayIndex(*it);
         readEntry();
@@ -325,14 +326,23 @@ void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, 
     });
 }
 
-void writeChangedPages(IniWriter &settings, const QList<AnnotationFile::Group> &pages, int dpiX,
-                       int dpiY)
+// Writes the pages with unsaved changes, and the damaged ones given; returns whether one of those
+// was written.
+bool writeChangedPages(IniWriter &settings, const QList<AnnotationFile::Group> &pages, int dpiX,
+                       int dpiY, const QStringList &damagedGroups = QStringList())
 {
+    bool damagedWritten = false;
     for (const AnnotationFile::Group &page : pages) {
-        if (page.scene && page.scene->hasUnsavedChanges()) {
+        if (!page.scene) {
+            continue;
+        }
+        const bool damaged = damagedGroups.contains(page.name);
+        if (page.scene->hasUnsavedChanges() || damaged) {
             writePage(settings, page, dpiX, dpiY);
+            damagedWritten = damagedWritten || damaged;
         }
     }
+    return damagedWritten;
 }
 
 } // namespace
@@ -349,18 +359,23 @@ QList<AnnotationFile::Group> AnnotationFile::pageGroups(const QList<Scene *> &sc
     return groups;
 }
 
-void AnnotationFile::read(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY)
+AnnotationFile::ReadResult AnnotationFile::read(const QString &path, const QList<Scene *> &scenes,
+                                                int dpiX, int dpiY)
 {
-    readGroups(path, pageGroups(scenes), dpiX, dpiY);
+    return readGroups(path, pageGroups(scenes), dpiX, dpiY);
 }
 
-void AnnotationFile::readGroups(const QString &path, const QList<Group> &pages, int dpiX, int dpiY)
+AnnotationFile::ReadResult AnnotationFile::readGroups(const QString &path,
+                                                      const QList<Group> &pages, int dpiX,
+                                                      int dpiY)
 {
     IniReader settings(path);
-    readGroups(settings, pages, dpiX, dpiY);
+    return readGroups(settings, pages, dpiX, dpiY);
 }
 
-void AnnotationFile::readGroups(IniReader &settings, const QList<Group> &pages, int dpiX, int dpiY)
+AnnotationFile::ReadResult AnnotationFile::readGroups(IniReader &settings,
+                                                      const QList<Group> &pages, int dpiX,
+                                                      int dpiY)
 {
     settings.preparePoints(Key::Points);
     const QStringList groups = settings.childGroups();
@@ -373,6 +388,24 @@ void AnnotationFile::readGroups(IniReader &settings, const QList<Group> &pages, 
         readPage(settings, page, dpiX, dpiY);
         settings.endGroup();
     }
+
+    ReadResult result;
+    const IniFindings &findings = settings.findings();
+    result.damaged = settings.exists() && !findings.isEmpty();
+    if (!result.damaged) {
+        return result;
+    }
+    QSet<QString> damaged;
+    for (const IniFinding &finding : findings) {
+        damaged.insert(finding.group.section(QLatin1Char('/'), 0, 0));
+    }
+    for (const Group &page : pages) {
+        if (page.scene && damaged.contains(page.name)) {
+            result.damagedGroups.append(page.name);
+        }
+    }
+    result.copy = DamagedCopy::keep(settings.fileName(), settings.bytes(), &result.newCopy);
+    return result;
 }
 
 bool AnnotationFile::write(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY)
@@ -380,7 +413,8 @@ bool AnnotationFile::write(const QString &path, const QList<Scene *> &scenes, in
     return writeGroups(path, pageGroups(scenes), dpiX, dpiY);
 }
 
-bool AnnotationFile::writeGroups(const QString &path, const QList<Group> &pages, int dpiX, int dpiY)
+bool AnnotationFile::writeGroups(const QString &path, const QList<Group> &pages, int dpiX, int dpiY,
+                                 const QStringList &damagedGroups)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
@@ -389,7 +423,11 @@ bool AnnotationFile::writeGroups(const QString &path, const QList<Group> &pages,
     // a failure or a power cut during the save leaves the previous file whole; the groups it does
     // not rewrite keep their bytes, and a damaged file is kept beside it first.
     IniWriter settings(path);
-    writeChangedPages(settings, pages, dpiX, dpiY);
+    if (writeChangedPages(settings, pages, dpiX, dpiY, damagedGroups) && settings.reader().exists()
+        && DamagedCopy::keep(path, settings.reader().bytes()).isEmpty()) {
+        // What a damaged page held beyond what was read is only in the file until a copy is kept.
+        return false;
+    }
     return settings.commit();
 }
 

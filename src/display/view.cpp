@@ -319,12 +319,20 @@ void View::readAnnotations(const QString &path)
 
 void View::readAnnotations(IniReader &file)
 {
-    AnnotationFile::readGroups(file, annotationGroups(), screenDpiX, screenDpiY);
+    const AnnotationFile::ReadResult read =
+        AnnotationFile::readGroups(file, annotationGroups(), screenDpiX, screenDpiY);
+    damagedGroups = read.damagedGroups;
+    keptDamagedCopy = read.newCopy;
 }
 
 bool View::writeAnnotations(const QString &path)
 {
-    return AnnotationFile::writeGroups(path, annotationGroups(), screenDpiX, screenDpiY);
+    if (!AnnotationFile::writeGroups(path, annotationGroups(), screenDpiX, screenDpiY,
+                                     damagedGroups)) {
+        return false;
+    }
+    damagedGroups.clear();
+    return true;
 }
 
 QList<AnnotationFile::Group> View::annotationGroups() const

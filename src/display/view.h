@@ -73,6 +73,10 @@ public:
     void readAnnotations(IniReader &file);
     // Returns false, with the file left as it was, when the drawings could not be written.
     bool writeAnnotations(const QString &path);
+    // What reading the annotation file found damaged: its pages are rewritten clean by the next
+    // save, and a copy of the file was kept by this start (the teacher is told once).
+    QStringList damagedGroups;
+    bool keptDamagedCopy = false;
     // The scenes' groups in the view's annotation file: "Page%1" of each page index unless a view
     // names them otherwise.
     virtual QList<AnnotationFile::Group> annotationGroups() const;

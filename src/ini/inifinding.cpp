@@ -21,6 +21,12 @@ QString IniFinding::kindName(Kind kind)
         return QStringLiteral("number out of range");
     case TooLarge:
         return QStringLiteral("too large to read");
+    case EscapedLineEnd:
+        return QStringLiteral("backslash at a line end");
+    case RepeatedGroup:
+        return QStringLiteral("group appears again");
+    case ArrayMismatch:
+        return QStringLiteral("array entries do not fit its size");
     }
     return QString();
 }

@@ -32,6 +32,15 @@ struct IniFinding
         // Entries or a value that would take more memory than a file of this size can need; the
         // rest of the file, or the value, is not read.
         TooLarge,
+        // A backslash before a line end: the settings class escapes every line end it writes, so
+        // the line ran on into the next one and took it into its value.
+        EscapedLineEnd,
+        // A group line that appears a second time: the first one's keys are the group's, the later
+        // ones' are not read.
+        RepeatedGroup,
+        // An array whose entries do not fit its size: a negative or missing size, or an entry
+        // numbered beyond the size or not as the settings class numbers them.
+        ArrayMismatch,
     };
 
     QString file;

@@ -1300,16 +1300,14 @@ void IniReader::Private::checkGroups(const QStringList &groups)
     }
 }
 
-// An array's size must not claim entries the file does not hold.
+// An array's size must not claim entries the file does not hold, nor leave out entries it holds.
 void IniReader::Private::checkArraySize(const QString &sizeKey)
 {
     bool found = false;
     const int size = decode(sizeKey, &found).toInt();
-    if (size <= 0) {
-        return;
-    }
     const QString arrayPrefix = sizeKey.left(sizeKey.size() - 4);
     int present = 0;
+    bool mismatch = size < 0;
     QString last;
     const QByteArray prefix = keyBytes(arrayPrefix);
     for (auto it = lowerBound(prefix); it != entries.cend() && startsWith(*it, prefix); ++it) {
@@ -1326,9 +1324,13 @@ void IniReader::Private::checkArraySize(const QString &sizeKey)
         const int number = name.toInt(&ok);
         if (ok && number >= 1 && number <= size && name == QString::number(number)) {
             ++present;
+        } else {
+            mismatch = true;
         }
     }
-    if (present < size) {
+    if (mismatch) {
+        reportOnce(IniFinding::ArrayMismatch, sizeKey);
+    } else if (present < size) {
         reportOnce(IniFinding::HugeCount, sizeKey);
     }
 }

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -1309,8 +1310,18 @@ QVariant fromText(const QString &s, bool *ok, bool *sane)
             } else if (s.startsWith(QLatin1String("@Rect("))) {
                 const QStringList args = splitArgs(s, 5);
                 if (args.size() == 4) {
-                    return QVariant(
-                        QRect(args[0].toInt(), args[1].toInt(), args[2].toInt(), args[3].toInt()));
+                    // QRect keeps its right and bottom edges, x + width - 1: numbers whose sum
+                    // leaves int are refused before that sum is made.
+                    const qint64 x = args[0].toInt();
+                    const qint64 y = args[1].toInt();
+                    const qint64 w = args[2].toInt();
+                    const qint64 h = args[3].toInt();
+                    const auto fits = [](qint64 v) { return v >= INT_MIN && v <= INT_MAX; };
+                    if (!fits(x + w - 1) || !fits(y + h - 1)) {
+                        *ok = false;
+                        return QVariant();
+                    }
+                    return QVariant(QRect(int(x), int(y), int(w), int(h)));
                 }
             } else if (s.startsWith(QLatin1String("@Size("))) {
                 const QStringList args = splitArgs(s, 5);

@@ -1,24 +1,21 @@
 #include "ini/iniwriter.h"
 
+#include "ini/damagedcopy.h"
 #include "ini/inivalue.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
+#include <QSet>
 
 #include <thread>
 #include <vector>
 
 #include <unistd.h>
 
-static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
-
-    namespace
-{
+namespace {
 
     QByteArray groupLine(const QString &group)
     {
@@ -301,19 +298,11 @@ bool IniWriter::commit()
         }
     }
     if (damaged) {
-        const QString stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QString copy = path + QStringLiteral(".damaged-") + stamp;
-        for (int n = 2; QFileInfo::exists(copy) && n < 100; ++n) {
-            copy =
-                path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
-        }
-        if (!QFile::copy(path, copy)) {
-            qCWarning(lc).noquote() << "Could not keep a copy of the damaged file" << path;
+        // The reader may have kept these very bytes already when it found the damage.
+        keptCopy = DamagedCopy::keep(path, old.bytes());
+        if (keptCopy.isEmpty()) {
             return false;
         }
-        keptCopy = copy;
-        qCWarning(lc).noquote() << "Kept the damaged file" << path << "as" << copy;
     }
 
     encodePending();

@@ -184,6 +184,12 @@ void MainWindow::showStartDialogs()
 {
     // A question about an earlier lesson comes first, when there is one; only then the table of
     // contents, and only when the book has entries: an empty one would be a blank dialog to close.
+    // Drawings that could not be read are told once, when their file's copy was kept.
+    if (pdfView->keptDamagedCopy || scribbleView->keptDamagedCopy
+        || presentationView->keptDamagedCopy) {
+        NoteLabel::showOver(pdfView, tr("Bazı çizimler okunamadı; eski dosya user/ klasöründe "
+                                        "saklandı."));
+    }
     recoveryKeeper->offerRestore(this, [this] {
         if (tocWidget->tabWidget->count() > 0) {
             tocWidget->show();

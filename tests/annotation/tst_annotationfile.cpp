@@ -1,4 +1,6 @@
 // boardbook-test: sanitized
+#include "../../fuzz/pagecheck.h"
+
 #include "annotation/addcommand.h"
 #include "annotation/annotationfile.h"
 #include "annotation/curtainitem.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
@@ -211,6 +214,9 @@ private slots:
     void failedWriteKeepsOldFile();
     void missingFolderIsCreated();
     void damagedFileStillSaves();
+    void damagedFileKept_data();
+    void damagedFileKept();
+    void regressionInputsKeepEveryPage();
 
 private:
     QString filePath() const { return dir->filePath(QStringLiteral("user/pdf.ini")); }
@@ -513,7 +519,8 @@ void TestAnnotationFile::shortTriangles()
 
 void TestAnnotationFile::hugeArraySize()
 {
-    // A damaged file that claims two billion strokes and rectangles holds only a few of each.
+    // A damaged file that claims two billion strokes and rectangles holds only a few of each; a
+    // negative size hides none of the entries there.
     QVERIFY(writeFile(filePath(), "[Page0]\n"
                                   "drawItem\\size=2000000000\n"
                                   "drawItem\\1\\points=@Point(0 0), @Point(10 10)\n"
@@ -529,7 +536,8 @@ void TestAnnotationFile::hugeArraySize()
     QCOMPARE(describeAll(scene),
              QStringList({QStringLiteral("stroke ") + pen + " 0(5.00 5.00) 1(20.00 20.00)",
                           QStringLiteral("stroke ") + pen + " 0(0.00 0.00) 1(10.00 10.00)",
-                          QStringLiteral("rect ") + pen + " (1.00 2.00) 3.00x4.00"}));
+                          QStringLiteral("rect ") + pen + " (1.00 2.00) 3.00x4.00",
+                          QStringLiteral("curtain closed (1.00 2.00) 3.00x4.00")}));
 }
 
 void TestAnnotationFile::failedWriteKeepsOldFile_data()
@@ -610,6 +618,125 @@ void TestAnnotationFile::damagedFileStillSaves()
     AnnotationFile::read(filePath(), {page0, page1}, Dpi, Dpi);
     QCOMPARE(page0->items().size(), 1);
     QCOMPARE(page1->items().size(), 1);
+}
+
+void TestAnnotationFile::damagedFileKept_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    // What page 1 shows of its two strokes after the damage; -1 where it is not predictable.
+    QTest::addColumn<int>("shown");
+    // Whether the save leaves no damage to find: a group whose name is damaged is no page's, so
+    // no save rewrites it.
+    QTest::addColumn<bool>("cleanAfterSave");
+
+    // Each damage is made in Page1 or on the group line after it.
+    QTest::newRow("backslash at a line end")
+        << QByteArray("\ndrawItem\\2\\pen=") << QByteArray("\\\ndrawItem\\2\\pen=") << -1
+        << true;
+    QTest::newRow("damaged point") << QByteArray("\\x1a@$") << QByteArray("\\|1a@$") << 2 << true;
+    QTest::newRow("negative array size")
+        << QByteArray("drawItem\\size=2") << QByteArray("drawItem\\size=-5") << 2 << true;
+    QTest::newRow("entry index outside the array")
+        << QByteArray("drawItem\\2\\pen") << QByteArray("drawItem\\2147483647\\pen") << 2 << true;
+    QTest::newRow("rectangle past the integers")
+        << QByteArray("dpiX=")
+        << QByteArray("rectItem\\1\\rect=@Rect(2147483647 2147483647 10 10)\nrectItem\\size=1\n"
+                      "dpiX=")
+        << 2 << true;
+    QTest::newRow("group line renamed to an existing one")
+        << QByteArray("[Page2]") << QByteArray("[Page1]") << 2 << true;
+    QTest::newRow("group line replaced by garbage")
+        << QByteArray("[Page2]") << QByteArray("Page2 garbage") << -1 << true;
+    QTest::newRow("NUL inside a group line")
+        << QByteArray("[Page2]") << QByteArray("[Pa\0ge2]", 9) << 2 << false;
+}
+
+// Damage that the reader finds is kept as a copy of the bytes read at once, and told once: the copy
+// holds whatever a page could not show, the next save writes the damaged page as it showed and
+// keeps every other page as it read, and the saved file reads clean.
+void TestAnnotationFile::damagedFileKept()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(int, shown);
+    QFETCH(bool, cleanAfterSave);
+
+    QObject owner;
+    QList<Scene *> written;
+    for (int page = 0; page < 3; ++page) {
+        auto *scene = new Scene(page, &owner);
+        for (int i = 0; i < 2; ++i) {
+            QPainterPath path(QPointF(10, 20 + page));
+            path.lineTo(30 + i, 25);
+            path.lineTo(50, 60 + i);
+            auto *stroke = new StrokeItem(path);
+            stroke->setPen(testPen(i == 0 ? Qt::red : Qt::blue, 3 + page));
+            addItem(scene, stroke);
+        }
+        written.append(scene);
+    }
+    QVERIFY(AnnotationFile::write(filePath(), written, Dpi, Dpi));
+    QByteArray bytes = readFile(filePath());
+    const int at = bytes.indexOf(from, bytes.indexOf("[Page1]"));
+    QVERIFY(at > 0);
+    bytes.replace(at, from.size(), to);
+    QVERIFY(writeFile(filePath(), bytes));
+
+    const auto readPages = [&](QList<Scene *> *scenes) {
+        for (int page = 0; page < 3; ++page) {
+            scenes->append(new Scene(page, &owner));
+        }
+        return AnnotationFile::read(filePath(), *scenes, Dpi, Dpi);
+    };
+    QList<Scene *> pages;
+    const AnnotationFile::ReadResult read = readPages(&pages);
+    QVERIFY(read.damaged);
+    QVERIFY(read.newCopy);
+    QCOMPARE(readFile(read.copy), bytes);
+    if (shown >= 0) {
+        QCOMPARE(pages.at(1)->items().size(), shown);
+    }
+    // The next start finds the same damage and keeps no second copy.
+    QList<Scene *> again;
+    const AnnotationFile::ReadResult second = readPages(&again);
+    QVERIFY(!second.newCopy);
+    QCOMPARE(second.copy, read.copy);
+
+    QStringList before;
+    for (Scene *scene : qAsConst(pages)) {
+        before.append(describeAll(scene).join(QLatin1Char('|')));
+    }
+    addItem(pages.at(0), makeItem(QStringLiteral("rect")));
+    QVERIFY(AnnotationFile::writeGroups(filePath(), AnnotationFile::pageGroups(pages), Dpi, Dpi,
+                                        read.damagedGroups));
+    QList<Scene *> saved;
+    const AnnotationFile::ReadResult after = readPages(&saved);
+    QCOMPARE(after.damaged, !cleanAfterSave);
+    QCOMPARE(saved.at(0)->items().size(), pages.at(0)->items().size());
+    for (int page = 1; page < 3; ++page) {
+        QCOMPARE(describeAll(saved.at(page)).join(QLatin1Char('|')), before.at(page));
+    }
+    QCOMPARE(readFile(read.copy), bytes);
+    if (cleanAfterSave) {
+        QCOMPARE(QDir(dir->filePath(QStringLiteral("user")))
+                     .entryList({QStringLiteral("pdf.ini.damaged-*")}, QDir::Files),
+                 QStringList(QFileInfo(read.copy).fileName()));
+    }
+}
+
+// The inputs that once crashed the reader or lost data (the fuzz target adds to them), read into
+// pages, one page changed and saved: every other page reads back as it read, and damage left a copy.
+void TestAnnotationFile::regressionInputsKeepEveryPage()
+{
+    const QDir folder(QFINDTESTDATA("../data/ini"));
+    const QStringList names = folder.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    const QString pages = dir->filePath(QStringLiteral("pages"));
+    QVERIFY(QDir().mkpath(pages));
+    for (const QString &name : names) {
+        QCOMPARE(PageCheck::saveOverDamage(pages, readFile(folder.filePath(name))) + name, name);
+    }
 }
 
 QTEST_MAIN(TestAnnotationFile)

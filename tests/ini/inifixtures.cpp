@@ -229,6 +229,14 @@ void addDamageRows()
         << QByteArray("dpiY=96") << QByteArray("dpiY 96") << int(IniFinding::LineWithoutEquals);
     QTest::newRow("group line without ]")
         << QByteArray("[Page1]") << QByteArray("[Page1") << int(IniFinding::BadGroupLine);
+    QTest::newRow("backslash at a line end")
+        << QByteArray("dpiX=96") << QByteArray("dpiX=96\\") << int(IniFinding::EscapedLineEnd);
+    QTest::newRow("negative array size") << QByteArray("drawItem\\size=1")
+                                         << QByteArray("drawItem\\size=-5")
+                                         << int(IniFinding::ArrayMismatch);
+    QTest::newRow("entry numbered past the size")
+        << QByteArray("drawItem\\1\\pen") << QByteArray("drawItem\\2147483647\\pen")
+        << int(IniFinding::ArrayMismatch);
 }
 
 QByteArray damaged(const QByteArray &good, const QByteArray &from, const QByteArray &to)
