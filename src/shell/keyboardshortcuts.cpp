@@ -2,6 +2,7 @@
 
 #include "content/answerbox.h"
 #include "display/view.h"
+#include "media/mediaviewer.h"
 #include "shell/mainwindow.h"
 #include "toolbars/toolbar.h"
 #include "tools/countdowntimer.h"
@@ -40,7 +41,17 @@ KeyboardShortcuts::KeyboardShortcuts(MainWindow *window) : QObject(window), wind
             auto *shortcut = new QShortcut(QKeySequence(sequence), window);
             shortcut->setContext(Qt::ApplicationShortcut);
             shortcut->setAutoRepeat(true);
-            connect(shortcut, &QShortcut::activated, this, action);
+            connect(shortcut, &QShortcut::activated, this, [this, action, sequence] {
+                // An open media viewer takes the plain keys (its pages, zoom, Escape) and no page
+                // turns under it; the keys with Ctrl still act on the window.
+                if (MediaViewer *viewer = MediaViewer::inFront(this->window)) {
+                    if (!(sequence & Qt::ControlModifier)) {
+                        viewer->handleKey(sequence & ~Qt::KeyboardModifierMask);
+                        return;
+                    }
+                }
+                action();
+            });
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
 #include "display/scribbleview.h"
+#include "media/mediaviewer.h"
 #include "presentation/presentationview.h"
 #include "shell/keyboardshortcuts.h"
 #include "shell/openbookdocument.h"
@@ -439,24 +440,41 @@ bool MainWindow::saveAnnotations()
 void MainWindow::showPreviousPage()
 {
     closeSecondaryBars();
+    // The page and zoom buttons act on a media viewer in front of the view.
+    if (MediaViewer *viewer = MediaViewer::inFront(this)) {
+        viewer->handleKey(Qt::Key_PageUp);
+        return;
+    }
     currentView()->previousPage();
 }
 
 void MainWindow::showNextPage()
 {
     closeSecondaryBars();
+    if (MediaViewer *viewer = MediaViewer::inFront(this)) {
+        viewer->handleKey(Qt::Key_PageDown);
+        return;
+    }
     currentView()->nextPage();
 }
 
 void MainWindow::zoomInCurrentView()
 {
     closeSecondaryBars();
+    if (MediaViewer *viewer = MediaViewer::inFront(this)) {
+        viewer->handleKey(Qt::Key_Plus);
+        return;
+    }
     currentView()->zoomIn();
 }
 
 void MainWindow::zoomOutCurrentView()
 {
     closeSecondaryBars();
+    if (MediaViewer *viewer = MediaViewer::inFront(this)) {
+        viewer->handleKey(Qt::Key_Minus);
+        return;
+    }
     currentView()->zoomOut();
 }
 
