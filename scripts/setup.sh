@@ -14,6 +14,7 @@ packages=(
     fonts-dejavu-core                       # the fonts of the sample book and the user interface
     xvfb xauth                              # a virtual screen for the real-window tests
     xdotool imagemagick                     # clicks and screenshots in the real-window tests
+    openbox                                 # the real-window tests' run under a window manager
     dpkg-dev file desktop-file-utils        # the Debian package: dpkg-shlibdeps (which runs file), the desktop entry check
     clang-14 libclang-rt-14-dev             # the fuzz targets: libFuzzer and the sanitizers of clang 14
 )

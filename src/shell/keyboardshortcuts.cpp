@@ -35,6 +35,8 @@ KeyboardShortcuts::KeyboardShortcuts(MainWindow *window) : QObject(window), wind
         {{Qt::CTRL | Qt::Key_Z}, pressing(bar->undoButton)},
         {{Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, pressing(bar->redoButton)},
         {{Qt::Key_Escape}, [this] { closeWhatIsOpen(); }},
+        // The program can always be ended from a keyboard, also without a window manager's Alt+F4.
+        {{Qt::CTRL | Qt::Key_Q}, pressing(bar->exitButton)},
     };
     for (const auto &[sequences, action] : keys) {
         for (int sequence : sequences) {

@@ -11,6 +11,7 @@
 #include "display/scribbleview.h"
 #include "media/mediaviewer.h"
 #include "presentation/presentationview.h"
+#include "shell/focuskeeper.h"
 #include "shell/keyboardshortcuts.h"
 #include "shell/openbookdocument.h"
 #include "shell/recoverykeeper.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connectSecondaryBars();
     connectViews();
     new KeyboardShortcuts(this);
+    new FocusKeeper(this, countDownTimer);
 
     QTimer::singleShot(100, this, &MainWindow::prepareBook);
     QTimer::singleShot(200, this, &MainWindow::showStartDialogs);
