@@ -1,12 +1,13 @@
 #include "base/booksettings.h"
 #include "base/log.h"
-#include "media/desktopopener.h"
+#include "base/screenscale.h"
 #include "shell/instancelock.h"
 #include "shell/mainwindow.h"
 #include "shell/recoverykeeper.h"
 #include "shell/terminationsignals.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,8 +20,20 @@
 
 int main(int argc, char *argv[])
 {
+    // The program scales itself to its screen, in one place for every size (Qt 5 cannot scale
+    // below 1): a scale factor of the desktop on top would enlarge it twice.
+    for (const char *variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                                 "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"}) {
+        qunsetenv(variable);
+    }
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
+    // The screen it starts on (where the teacher's pointer is) gives the scale and the size, also
+    // beside a second screen.
+    const QScreen *startScreen = QGuiApplication::screenAt(QCursor::pos());
+    ScreenScale::setScreen(startScreen ? startScreen : QGuiApplication::primaryScreen());
+    ScreenScale::applyToApplication();
 
     // One program per book folder: a second start says so and ends, touching none of its files.
     InstanceLock lock;
@@ -38,14 +51,20 @@ int main(int argc, char *argv[])
     const QString iconPath =
         QStringLiteral("./data/%1").arg(settings.value(QStringLiteral("Info/iconName")).toString());
 
+    // The splash keeps the book's size on a 1080-line screen and smaller, never larger.
+    QPixmap splashPicture(splashPath);
+    if (!splashPicture.isNull() && ScreenScale::factor() < 1.0) {
+        splashPicture = splashPicture.scaled(ScreenScale::size(splashPicture.size()),
+                                             Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
     auto splash = std::make_unique<QSplashScreen>(QPixmap());
-    splash->setPixmap(QPixmap(splashPath));
+    splash->setPixmap(splashPicture);
+    // Centred on the program's screen, not on the primary one.
+    splash->move(ScreenScale::screenGeometry().center() - splash->rect().center());
     splash->show();
     // Lets the splash reach the screen before the blocking work below.
     app.processEvents();
 
-    // Links handed to the desktop are watched, so a link that no program opens is said on screen.
-    DesktopOpener::install(&app);
     MainWindow window;
     // A shutdown or a closed session ends the program without the save question: the drawings
     // go to the recovery files first, and the next start offers them back.
@@ -65,9 +84,7 @@ int main(int argc, char *argv[])
 
     // Without a window manager (a kiosk session) a bare full-screen request leaves the window small:
     // give it the screen's geometry first. The book is laid out for that size before it is shown.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        window.setGeometry(screen->geometry());
-    }
+    window.setGeometry(ScreenScale::screenGeometry());
 
     // The splash's pause prepares the lesson: the book's pages, content and drawings are built and
     // the first page is rendered on a worker. The splash then stays, with no events processed, for

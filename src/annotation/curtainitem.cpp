@@ -10,7 +10,7 @@
 #include <QPen>
 
 CurtainItem::CurtainItem(const QRectF &rect)
-    : QGraphicsRectItem(rect), handle(resourcePixmap(QStringLiteral(":/images/curtain_24.png")))
+    : QGraphicsRectItem(rect), handle(screenPixmap(QStringLiteral(":/images/curtain_24.png")))
 {
     setPen(QPen(Qt::NoPen));
     setBrush(QBrush(Qt::white, Qt::SolidPattern));

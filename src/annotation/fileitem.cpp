@@ -3,12 +3,11 @@
 #include "annotation/itemtypes.h"
 #include "annotation/mediainsertion.h"
 #include "base/resourcepixmap.h"
-#include "media/linkopener.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
-#include <QWidget>
 
 FileItem::FileItem(int fileType, const QUrl &url) : fileType(fileType), url(url)
 {
@@ -26,7 +25,7 @@ int FileItem::type() const
 QPixmap FileItem::iconFor(int fileType)
 {
     const QString path = Media::iconPath(fileType, 32);
-    return path.isEmpty() ? QPixmap() : resourcePixmap(path);
+    return path.isEmpty() ? QPixmap() : screenPixmap(path);
 }
 
 QUrl FileItem::resolvedUrl(const QUrl &url)
@@ -48,8 +47,5 @@ QUrl FileItem::resolvedUrl(const QUrl &url)
 void FileItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     event->accept();
-    // The viewer and the notes cover the view the page is on.
-    QWidget *viewport = event->widget();
-    LinkOpener::open(resolvedUrl(url), LinkOpener::Source::Teacher,
-                     viewport ? viewport->parentWidget() : nullptr);
+    QDesktopServices::openUrl(resolvedUrl(url));
 }

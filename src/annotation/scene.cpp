@@ -11,6 +11,7 @@
 #include "annotation/removecommand.h"
 #include "annotation/strokeitem.h"
 #include "base/fingerbuttons.h"
+#include "base/screenscale.h"
 #include "display/view.h"
 
 #include <QDir>
@@ -530,7 +531,7 @@ void Scene::insertMediaItem(const QPointF &scenePos)
                                 : QString::fromLatin1(SearchEngineAddress));
     dialog.setOkButtonText(tr("Tamam"));
     dialog.setCancelButtonText(tr("İptal"));
-    dialog.resize(500, 200);
+    dialog.resize(ScreenScale::size(500, 200));
     makeButtonsFingerSized(&dialog);
     if (MediaInsertion::runAddressDialog(dialog) == QDialog::Accepted) {
         const QUrl url = MediaInsertion::addressFromText(dialog.textValue());

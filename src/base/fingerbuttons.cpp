@@ -1,5 +1,7 @@
 #include "base/fingerbuttons.h"
 
+#include "base/screenscale.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QObject>
@@ -11,8 +13,8 @@ void sizeButtons(QWidget *dialog)
 {
     const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {
-        button->setMinimumSize(qMax(button->minimumWidth(), FingerButtonWidth),
-                               qMax(button->minimumHeight(), FingerButtonHeight));
+        button->setMinimumSize(qMax(button->minimumWidth(), ScreenScale::px(FingerButtonWidth)),
+                               qMax(button->minimumHeight(), ScreenScale::px(FingerButtonHeight)));
     }
 }
 

@@ -1,7 +1,11 @@
 #include "base/screenscale.h"
 
-#include <QGuiApplication>
+#include "base/scaledstyle.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +16,15 @@ QRect &chosenGeometry()
 {
     static QRect geometry;
     return geometry;
+}
+
+// A minimum or maximum size scaled; none and unlimited stay so.
+QSize scaledLimit(const QSize &design)
+{
+    const auto one = [](int length) {
+        return length <= 0 || length >= QWIDGETSIZE_MAX ? length : ScreenScale::px(length);
+    };
+    return QSize(one(design.width()), one(design.height()));
 }
 
 } // namespace
@@ -97,6 +110,52 @@ QFont scaledFont(QFont font, double pointsAt96Dpi)
     // Points at 96 dpi: 1 pt = 96 / 72 design pixels.
     font.setPixelSize(px(pointsAt96Dpi * 96.0 / 72.0));
     return font;
+}
+
+QFont fixedFont(const QFont &font)
+{
+    if (font.pointSizeF() <= 0) {
+        return font;
+    }
+    return scaledFont(font, font.pointSizeF());
+}
+
+double designPoints(const QFont &font)
+{
+    if (font.pointSizeF() > 0) {
+        return font.pointSizeF();
+    }
+    return toDesign(font.pixelSize()) * 72.0 / 96.0;
+}
+
+void applyToApplication()
+{
+    QApplication::setStyle(new ScaledStyle);
+    QApplication::setFont(fixedFont(QApplication::font()));
+}
+
+void scaleWidgets(QWidget *root)
+{
+    if (!root) {
+        return;
+    }
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *widget : qAsConst(widgets)) {
+        widget->setMinimumSize(scaledLimit(widget->minimumSize()));
+        widget->setMaximumSize(scaledLimit(widget->maximumSize()));
+        // Icon sizes that the widget was given; the style's own are scaled already.
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            if (!button->icon().isNull()) {
+                button->setIconSize(size(button->iconSize()));
+            }
+        }
+        // Only a font of the widget's own: the others follow their parent's.
+        if (widget->testAttribute(Qt::WA_SetFont)) {
+            widget->setFont(fixedFont(widget->font()));
+        }
+    }
+    root->resize(size(root->size()));
 }
 
 QFont font(const QString &family, double pointsAt96Dpi, int weight, bool italic)

@@ -8,6 +8,7 @@
 
 QT_BEGIN_NAMESPACE
 class QScreen;
+class QWidget;
 QT_END_NAMESPACE
 
 // The interface is designed for a 1920 × 1080 screen: every size, place and font of a widget is
@@ -49,5 +50,21 @@ QFont font(const QString &family, double pointsAt96Dpi, int weight = QFont::Norm
            bool italic = false);
 // The same size rule applied to a copy of an existing font.
 QFont scaledFont(QFont font, double pointsAt96Dpi);
+// A font given in points (a form's, the desktop's) at its size as at 96 dpi, scaled by s; a font
+// that already has a pixel size is returned as it is.
+QFont fixedFont(const QFont &font);
+// The size of a font in points as at 96 dpi on the design screen, whether it is given in points or
+// was made by the functions above.
+double designPoints(const QFont &font);
+
+// Sets the program up for its screen, once, right after the application object exists: the scaled
+// style and the desktop's font at its size as at 96 dpi.
+void applyToApplication();
+
+// Scales a widget made at design sizes (a designer form, a dialog built in code), once, at the
+// end of its construction: its size, the minimum and maximum sizes and icon sizes of it and every
+// child, and their own fonts in points. Layout margins and spacing come from the scaled style;
+// margins a form sets itself are scaled by its owner.
+void scaleWidgets(QWidget *root);
 
 } // namespace ScreenScale

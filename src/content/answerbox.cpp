@@ -1,13 +1,13 @@
 #include "content/answerbox.h"
 
+#include "base/screenscale.h"
+#include "content/answerlayout.h"
 #include "content/toolbox.h"
 
-#include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,10 +22,13 @@ QPointer<AnswerBox> &currentInstance()
 AnswerBox::AnswerBox(QWidget *parent) : QWidget(parent), answerLabel(new QLabel)
 {
     currentInstance() = this;
-    answerLabel->setFont(QFont(QStringLiteral("Arial"), 80, 1, false));
+    answerLabel->setFont(answerFont(ScreenScale::px(AnswerBand::FullPixelSize)));
+    answerLabel->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
+    const int padding = ScreenScale::px(AnswerBand::Padding);
+    layout->setContentsMargins(padding, padding, padding, padding);
     layout->addWidget(answerLabel);
-    resize(MinimumSide, MinimumSide);
+    resize(ScreenScale::size(MinimumSide, MinimumSide));
     moveToTopRight();
     hide();
 }
@@ -39,7 +42,17 @@ AnswerBox *AnswerBox::instance()
 
 void AnswerBox::setAnswer(const QString &text)
 {
-    answerLabel->setText(QStringLiteral("<font color='red'>%1</font>").arg(text));
+    // Measured on the design screen, so it takes the same lines on every screen and machine.
+    const AnswerLayout layout = layOutAnswer(text);
+    answerLabel->setFont(answerFont(ScreenScale::px(layout.pixelSize)));
+    answerLabel->setText(QStringLiteral("<font color='red'>%1</font>").arg(layout.html));
+    // The label wraps at the measured width, a little wider for the rounding of the scaled letters,
+    // and never wider than the band of the window it is in.
+    const int padding = ScreenScale::px(AnswerBand::Padding);
+    const int band = area().width() - 2 * ScreenScale::px(RightMargin) - 2 * padding;
+    const int widest = qMin(ScreenScale::px(AnswerBand::TextWidth), band);
+    answerLabel->setFixedWidth(
+        qMax(1, qMin(widest, ScreenScale::px(layout.size.width()) + ScreenScale::px(4))));
     placeAtTopRight();
 }
 
@@ -78,30 +91,40 @@ void AnswerBox::mousePressEvent(QMouseEvent *event)
     dismiss();
 }
 
+void AnswerBox::paintEvent(QPaintEvent *event)
+{
+    // Over white margin the band does not show; over a picture it keeps the red letters readable.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, BandAlpha));
+    const qreal radius = ScreenScale::px(8);
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    QWidget::paintEvent(event);
+}
+
 void AnswerBox::placeAtTopRight()
 {
-    // The display is at least 72 pixels square and as large as its text needs. Its right edge stays
-    // 40 pixels from the right edge of its window, so a longer answer grows to the left and a taller one
-    // down; left to grow to the right from where it was first put, a word of several letters at
-    // this size would run off the screen. Only an answer wider than the whole screen gives up the
-    // right edge, keeping its first letters in view.
+    // The display is at least 72 design pixels square and as large as its text needs. Its right
+    // edge stays 40 design pixels from the right edge of its window, so a longer answer grows to the
+    // left and a taller one down; the label wraps within the band, so it never runs past the left
+    // edge either.
     // The layout keeps the display's minimum size of the previous text until it is activated, which
     // would stop a shorter answer from shrinking the display.
     layout()->activate();
-    resize(sizeHint().expandedTo(QSize(MinimumSide, MinimumSide)));
+    resize(sizeHint().expandedTo(ScreenScale::size(MinimumSide, MinimumSide)));
     moveToTopRight();
+}
+
+QRect AnswerBox::area() const
+{
+    return parentWidget() ? parentWidget()->rect() : ScreenScale::screenGeometry();
 }
 
 void AnswerBox::moveToTopRight()
 {
-    QRect area;
-    if (parentWidget()) {
-        area = parentWidget()->rect();
-    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        area = screen->geometry();
-    } else {
-        return;
-    }
-    const int x = qMax(area.x(), area.x() + area.width() - width() - RightMargin);
-    move(x, area.y());
+    const QRect shownIn = area();
+    const int x = qMax(shownIn.x(), shownIn.x() + shownIn.width() - width()
+                                        - ScreenScale::px(RightMargin));
+    move(x, shownIn.y());
 }

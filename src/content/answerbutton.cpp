@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 AnswerButton::AnswerButton(int questionIndex, const QString &answerText)
-    : QGraphicsPixmapItem(resourcePixmap(QStringLiteral(":/images/answer_check_24.png"))),
+    : QGraphicsPixmapItem(screenPixmap(QStringLiteral(":/images/answer_check_24.png"))),
       questionIndex(questionIndex),
       answerText(answerText)
 {

@@ -2,6 +2,7 @@
 
 #include "annotation/mediakind.h"
 #include "annotation/toolmode.h"
+#include "base/screenscale.h"
 #include "content/answerbox.h"
 #include "content/filebutton.h"
 #include "display/view.h"
@@ -25,8 +26,8 @@ QToolButton *makeToolboxButton(const QString &icon, bool checkable, QWidget *par
 {
     auto *button = new QToolButton(parent);
     button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(Toolbox::ButtonSide, Toolbox::ButtonSide));
-    button->setMinimumSize(52, 52);
+    button->setIconSize(ScreenScale::size(Toolbox::ButtonSide, Toolbox::ButtonSide));
+    button->setMinimumSize(ScreenScale::size(52, 52));
     button->setAutoRaise(true);
     button->setCheckable(checkable);
     // Keys are the shortcuts' alone; a focused button would take Space.
@@ -60,7 +61,7 @@ Toolbox::Toolbox(QWidget *parent) : QWidget(parent)
     // Each button gets its full 72-pixel cell: the column's height is 72 per button.
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    resize(ButtonSide, 0);
+    resize(ScreenScale::px(ButtonSide), 0);
     hide();
 }
 
@@ -103,7 +104,7 @@ void Toolbox::setQuestion(const QString &answer, const QVector<QUrl> &slideLinks
         box->hide();
     }
     connectButtons();
-    setFixedSize(ButtonSide, ButtonSide * layout->count());
+    setFixedSize(sizeHint());
     placeBesideView();
 }
 
@@ -151,7 +152,9 @@ void Toolbox::connectButtons()
 
 QSize Toolbox::sizeHint() const
 {
-    return QSize(ButtonSide, ButtonSide * layout->count());
+    // Each button's cell is scaled, then stacked, so the column is a whole number of cells.
+    const int side = ScreenScale::px(ButtonSide);
+    return QSize(side, side * layout->count());
 }
 
 void Toolbox::placeBesideView()
@@ -159,7 +162,7 @@ void Toolbox::placeBesideView()
     if (!view) {
         return;
     }
-    const QPoint corner(view->width() - 100, view->height() - height());
+    const QPoint corner(view->width() - ScreenScale::px(100), view->height() - height());
     QWidget *parent = parentWidget();
     move(parent && parent->isAncestorOf(view) ? view->mapTo(parent, corner) : corner);
 }
@@ -178,7 +181,7 @@ void Toolbox::connectLink(QToolButton *button, int kind)
     }
     // The address is looked up when the button is pressed, so it is always the current slide's.
     connect(button, &QToolButton::clicked, this,
-            [this, kind] { FileButton::openLink(links.value(kind), view); });
+            [this, kind] { FileButton::openLink(links.value(kind)); });
 }
 
 void Toolbox::setTool(int mode)

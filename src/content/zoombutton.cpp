@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 ZoomButton::ZoomButton(int questionIndex, View *view)
-    : QGraphicsPixmapItem(resourcePixmap(QStringLiteral(":/images/page-zoom_24.png"))),
+    : QGraphicsPixmapItem(screenPixmap(QStringLiteral(":/images/page-zoom_24.png"))),
       questionIndex(questionIndex),
       slide(questionIndex),
       view(view)

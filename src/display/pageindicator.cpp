@@ -1,5 +1,6 @@
 #include "display/pageindicator.h"
 
+#include "base/screenscale.h"
 #include "display/view.h"
 
 #include <QEvent>
@@ -11,10 +12,11 @@ PageIndicator::PageIndicator(View *view)
     setFocusPolicy(Qt::NoFocus);
     // Unobtrusive: grey on a faint white, readable over the white margin and over a picture.
     setStyleSheet(QStringLiteral("color: rgba(60, 60, 60, 200); background-color: rgba(255, 255, "
-                                 "255, 160); border-radius: 6px; padding: 2px 8px;"));
-    QFont small = font();
-    small.setPointSize(14);
-    setFont(small);
+                                 "255, 160); border-radius: %1px; padding: %2px %3px;")
+                      .arg(ScreenScale::px(6))
+                      .arg(ScreenScale::px(2))
+                      .arg(ScreenScale::px(8)));
+    setFont(ScreenScale::scaledFont(font(), 14));
     hide();
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
@@ -33,7 +35,8 @@ void PageIndicator::refresh()
         setText(text);
         adjustSize();
     }
-    const QPoint corner(Margin, view->height() - height() - Margin);
+    const int margin = ScreenScale::px(Margin);
+    const QPoint corner(margin, view->height() - height() - margin);
     if (pos() != corner) {
         move(corner);
     }

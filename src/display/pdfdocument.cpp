@@ -6,20 +6,14 @@
 
 #include <QLoggingCategory>
 
-#include <atomic>
-
 static Q_LOGGING_CATEGORY(lc, "boardbook.pdf", QtWarningMsg)
 
     namespace
 {
 
-    std::atomic<int> errorsReported{0};
-
-    // Poppler reports parse errors of its own; they go to a quiet category instead of the log, and
-    // are counted: a damaged file still loads, and only its errors tell that its pages are blank.
+    // Poppler reports parse errors of its own; they go to a quiet category instead of the log.
     void popplerMessage(const QString &message, const QVariant &)
     {
-        ++errorsReported;
         qCDebug(lc) << message;
     }
 
@@ -37,11 +31,6 @@ PdfDocument::PdfDocument()
 }
 
 PdfDocument::~PdfDocument() = default;
-
-int PdfDocument::libraryErrors()
-{
-    return errorsReported.load();
-}
 
 bool PdfDocument::load(const QString &path, const QByteArray &password)
 {
@@ -108,16 +97,6 @@ std::unique_ptr<PdfDocument> PdfDocument::openInstance(int *openedSerial) const
         return nullptr;
     }
     return copy;
-}
-
-std::unique_ptr<PdfDocument> PdfDocument::openSeparate(const QString &path, bool *locked)
-{
-    std::unique_ptr<PdfDocument> separate(new PdfDocument);
-    const bool opened = separate->load(path, QByteArray());
-    if (locked) {
-        *locked = separate->lastLoadWasLocked();
-    }
-    return opened ? std::move(separate) : nullptr;
 }
 
 int PdfDocument::loadSerial() const

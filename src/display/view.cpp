@@ -252,7 +252,7 @@ void View::setTool(int mode)
         } else if (mode == Tool::Hand) {
             setCursor(Qt::ClosedHandCursor);
         } else if (mode == Tool::Eraser) {
-            setCursor(QCursor(resourcePixmap(QStringLiteral(":/images/cursor-eraser.png"))));
+            setCursor(QCursor(screenPixmap(QStringLiteral(":/images/cursor-eraser.png"))));
         } else if (mode == Tool::Highlight) {
             setCursor(Qt::IBeamCursor);
         } else if (mode <= Tool::Curtain) {

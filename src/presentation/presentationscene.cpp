@@ -1,6 +1,7 @@
 #include "presentation/presentationscene.h"
 
 #include "annotation/mediakind.h"
+#include "base/screenscale.h"
 #include "content/editorcurtainitem.h"
 #include "content/questionslides.h"
 #include "display/pdfdocument.h"
@@ -9,9 +10,7 @@
 #include "display/view.h"
 
 #include <QGraphicsPixmapItem>
-#include <QGuiApplication>
 #include <QPixmap>
-#include <QScreen>
 
 #include <cmath>
 
@@ -62,8 +61,10 @@ double PresentationScene::slideScale(const QSizeF &region, const QSize &screen)
 
 double PresentationScene::slideScale() const
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return slideScale(region.size(), screen ? screen->geometry().size() : QSize());
+    const double s = ScreenScale::factor();
+    const QSize screen = ScreenScale::screenSize();
+    const QSize design(qRound(screen.width() / s), qRound(screen.height() / s));
+    return slideScale(region.size(), design) * s;
 }
 
 QRect PresentationScene::cutRect(const QRectF &region, double scale)

@@ -40,7 +40,10 @@ public:
     // sides of the region stay below 92 % of the screen's. Whole tenths, never below 0.1; a screen
     // without pixels gives 1.0.
     static double slideScale(const QSizeF &region, const QSize &screen);
-    // The slide scale on the primary screen.
+    // The scale of the slide's picture on the program's screen, in its pixels per measuring unit:
+    // the slide scale found for the screen's size in design pixels (1920 × 1080 on every 16:9
+    // screen), times the screen's scale, so the slide has the same proportions on every screen and
+    // its picture is made at the screen's own pixels. At 1920 × 1080 it is the slide scale itself.
     double slideScale() const;
     // The rectangle of the enlarged page that shows the region, in its pixels.
     static QRect cutRect(const QRectF &region, double scale);

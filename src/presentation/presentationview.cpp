@@ -14,7 +14,8 @@
 
 PresentationView::PresentationView(QWidget *parent) : View(parent), toolbox(nullptr)
 {
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The slide stands in the middle of the screen, however its proportions differ from it.
+    setAlignment(Qt::AlignCenter);
     loadPages();
     toolbox = Toolbox::instance();
     if (toolbox) {

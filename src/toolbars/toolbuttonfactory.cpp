@@ -1,5 +1,7 @@
 #include "toolbars/toolbuttonfactory.h"
 
+#include "base/screenscale.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QToolButton>
@@ -9,7 +11,7 @@ QToolButton *createToolButton(const QIcon &icon, int width, int height)
 {
     auto *button = new QToolButton;
     button->setIcon(icon);
-    button->setIconSize(QSize(width, height));
+    button->setIconSize(ScreenScale::size(width, height));
     button->setAutoRaise(true);
     // A key must never press a button by accident: the keys are the shortcuts' alone.
     button->setFocusPolicy(Qt::NoFocus);

@@ -1,11 +1,12 @@
 #include "tools/button.h"
 
+#include "base/screenscale.h"
+
 Button::Button(const QString &text, QWidget *parent) : QToolButton(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setText(text);
-    QFont captionFont = font();
-    captionFont.setPointSize(10);
+    QFont captionFont = ScreenScale::scaledFont(font(), 10);
     captionFont.setWeight(QFont::Bold);
     setFont(captionFont);
 }
@@ -13,12 +14,12 @@ Button::Button(const QString &text, QWidget *parent) : QToolButton(parent)
 QSize Button::sizeHint() const
 {
     QSize size = QToolButton::sizeHint();
-    size.rheight() += 20;
+    size.rheight() += ScreenScale::px(20);
     size.rwidth() = qMax(size.width(), size.height());
     return size;
 }
 
 QSize Button::minimumSizeHint() const
 {
-    return QSize(64, 64);
+    return ScreenScale::size(64, 64);
 }

@@ -1,5 +1,6 @@
 #include "tools/calculator.h"
 
+#include "base/screenscale.h"
 #include "tools/button.h"
 
 #include <QGridLayout>
@@ -21,9 +22,9 @@ Calculator::Calculator(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHin
     // Room for a typed number of MaxEntryLength characters and its sign: the sign key must never cut
     // off the last digit of a full entry.
     displayEdit->setMaxLength(MaxEntryLength + 1);
-    QFont displayFont = displayEdit->font();
-    displayFont.setPointSize(displayFont.pointSize() + 8);
-    displayEdit->setFont(displayFont);
+    const QFont displayFont = displayEdit->font();
+    displayEdit->setFont(
+        ScreenScale::scaledFont(displayFont, ScreenScale::designPoints(displayFont) + 8));
 
     for (int digit = 0; digit < int(digitKeys.size()); ++digit) {
         digitKeys[digit] = makeButton(QString::number(digit), &Calculator::digitClicked);
@@ -66,6 +67,7 @@ Calculator::Calculator(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHin
     setLayout(layout);
 
     setWindowTitle(QStringLiteral("Calculator"));
+    ScreenScale::scaleWidgets(this);
 }
 
 Button *Calculator::makeButton(const QString &text, Slot slot)

@@ -1,8 +1,8 @@
 #include "tools/countdowntimer.h"
 
+#include "base/screenscale.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -10,11 +10,12 @@
 CountDownTimer::CountDownTimer(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
     setupUi(this);
+    ScreenScale::scaleWidgets(this);
 
-    setGeometry(0, 0, width(), height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().width() - width() - 10, 0);
-    }
+    // At the top right of the program's screen, 10 design pixels from its edge.
+    const QRect screen = ScreenScale::screenGeometry();
+    setGeometry(screen.x() + screen.width() - width() - ScreenScale::px(10), screen.y(), width(),
+                height());
 
     monotonic.start();
     clock = [this] { return monotonic.elapsed(); };

@@ -1,5 +1,7 @@
 #include "tools/keypad.h"
 
+#include "base/screenscale.h"
+
 Keypad::Keypad(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
     setupUi(this);
@@ -14,6 +16,7 @@ Keypad::Keypad(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
     connect(clearButton, &QPushButton::clicked, this, &Keypad::deleteLastDigit);
     connect(goButton, &QPushButton::clicked, this, &Keypad::accept);
     connect(cancelButton, &QPushButton::clicked, this, &Keypad::reject);
+    ScreenScale::scaleWidgets(this);
 }
 
 int Keypad::number() const

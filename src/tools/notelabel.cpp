@@ -1,5 +1,7 @@
 #include "tools/notelabel.h"
 
+#include "base/screenscale.h"
+
 #include <QTimer>
 
 NoteLabel::NoteLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
@@ -7,9 +9,11 @@ NoteLabel::NoteLabel(const QString &text, QWidget *parent) : QLabel(text, parent
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QStringLiteral("background-color: rgba(32, 32, 32, 220); color: white;"
-                                 "border-radius: 12px; padding: 18px 30px;"));
-    QFont noteFont = font();
-    noteFont.setPointSize(20);
+                                 "border-radius: %1px; padding: %2px %3px;")
+                      .arg(ScreenScale::px(12))
+                      .arg(ScreenScale::px(18))
+                      .arg(ScreenScale::px(30)));
+    QFont noteFont = ScreenScale::scaledFont(font(), 20);
     noteFont.setWeight(QFont::Bold);
     setFont(noteFont);
     adjustSize();

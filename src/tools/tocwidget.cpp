@@ -1,6 +1,7 @@
 #include "tools/tocwidget.h"
 
 #include "base/booksettings.h"
+#include "base/screenscale.h"
 #include "tools/toclabel.h"
 
 #include <QGridLayout>
@@ -75,6 +76,7 @@ TocWidget::TocWidget(QWidget *parent) : QDialog(parent, Qt::SplashScreen)
         }
     });
     resize(1200, 600);
+    ScreenScale::scaleWidgets(this);
 }
 
 void TocWidget::activateNumber(int pageNumber)

@@ -52,8 +52,9 @@ void TestAnswerBox::startsAtTopRight()
     QVERIFY(!box->autoFillBackground());
     QCOMPARE(box->geometry(), QRect(1000 - 112, 0, 72, 72));
     const QFont font = box->findChild<QLabel *>()->font();
-    QCOMPARE(font.family(), QStringLiteral("Arial"));
-    QCOMPARE(font.pointSize(), 80);
+    // 80 pt as at 96 dpi in the font that the package installs.
+    QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(font.pixelSize(), 107);
     QCOMPARE(font.weight(), 1);
     QVERIFY(!font.italic());
 }

@@ -11,9 +11,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -171,15 +169,9 @@ void TestToolbox::buttons()
 
 void TestToolbox::buttonActions()
 {
-    // A document of the book's data folder, which the tool box hands to the desktop.
-    QTemporaryDir book;
-    const QString previousFolder = QDir::currentPath();
-    QVERIFY(QDir(book.path()).mkpath(QStringLiteral("data")) && QDir::setCurrent(book.path()));
-    QFile document(QStringLiteral("data/notes.txt"));
-    QVERIFY(document.open(QIODevice::WriteOnly));
-    document.close();
-    const Links links = sixLinks("https://example.org/page", {}, {}, {}, {},
-                                 QDir::currentPath() + QStringLiteral("/data/notes.txt"));
+    // A file of the book's data folder, which the tool box may open.
+    const Links links = sixLinks("https://example.org/page", {},
+                                 QDir::currentPath() + QStringLiteral("/data/v.mp4"), {}, {}, {});
     toolbox->setQuestion(QString(), links);
 
     toolbox->eraserToolButton->click();
@@ -189,10 +181,9 @@ void TestToolbox::buttonActions()
     toolbox->drawToolButton->click();
     QCOMPARE(view->toolMode, int(Tool::Draw));
 
-    toolbox->fileLinkButton->click();
+    toolbox->videoLinkButton->click();
     toolbox->urlLinkButton->click();
-    QDir::setCurrent(previousFolder);
-    QCOMPARE(opened, (QList<QUrl>{links[Media::File], links[Media::Url]}));
+    QCOMPARE(opened, (QList<QUrl>{links[Media::Video], links[Media::Url]}));
 }
 
 void TestToolbox::answerToggle()

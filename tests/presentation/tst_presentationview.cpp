@@ -6,6 +6,7 @@
 #include "../display/pdffixture.h"
 
 #include "annotation/addcommand.h"
+#include "base/screenscale.h"
 #include "content/answerbox.h"
 #include "content/bookcontentloader.h"
 #include "content/editorcurtainitem.h"
@@ -108,7 +109,7 @@ const char bookFile[] = "[Info]\n"
 
 QSize screenSize()
 {
-    return QGuiApplication::primaryScreen()->geometry().size();
+    return ScreenScale::screenSize();
 }
 
 QGraphicsRectItem *addRect(Scene *scene, const QRectF &rect)

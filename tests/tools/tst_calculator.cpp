@@ -56,7 +56,9 @@ void TestCalculator::keysAndGrid()
     QCOMPARE(calculator->windowTitle(), QStringLiteral("Calculator"));
     QVERIFY(display()->isReadOnly());
     QCOMPARE(display()->text(), QStringLiteral("0"));
-    QCOMPARE(display()->font().pointSize(), QLineEdit().font().pointSize() + 8);
+    // 8 pt larger than a line edit's, as at 96 dpi.
+    QCOMPARE(display()->font().pixelSize(),
+             qRound((QLineEdit().font().pointSizeF() + 8) * 96 / 72));
 
     auto *grid = qobject_cast<QGridLayout *>(calculator->layout());
     QVERIFY(grid);
@@ -82,7 +84,8 @@ void TestCalculator::keysAndGrid()
         grid->getItemPosition(grid->indexOf(button), &row, &column, &rowSpan, &columnSpan);
         QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}),
                  QList<int>({keyRow, keyColumn, 1, keyColumns}));
-        QCOMPARE(button->font().pointSize(), 10);
+        // 10 pt as at 96 dpi.
+        QCOMPARE(button->font().pixelSize(), 13);
         QCOMPARE(button->font().weight(), 75);
         QCOMPARE(button->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(button->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);

@@ -5,6 +5,8 @@
 
 #include "tools/countdowntimer.h"
 
+#include "base/screenscale.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -69,7 +71,7 @@ void TestCountDownTimer::form()
     timer->gridLayout->getItemPosition(timer->gridLayout->indexOf(timer->label), &row, &column,
                                        &rowSpan, &columnSpan);
     QCOMPARE(QPoint(column, row), QPoint(0, 1));
-    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    const int screenWidth = ScreenScale::screenSize().width();
     QCOMPARE(timer->pos(), QPoint(screenWidth - 392 - 10, 0));
     QVERIFY(!secondTimer()->isActive());
 }

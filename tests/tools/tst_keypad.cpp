@@ -87,7 +87,8 @@ void TestKeypad::form()
         const auto &[widget, caption, row, column, columns] = widgets.at(i);
         QCOMPARE(widget->objectName(), names.at(i));
         QCOMPARE(widget->parentWidget(), keypad.get());
-        QCOMPARE(widget->font().pointSize(), 12);
+        // 12 pt as at 96 dpi, whatever the desktop's font resolution.
+        QCOMPARE(widget->font().pixelSize(), 16);
         QCOMPARE(widget->font().weight(), 75);
         int itemRow = -1, itemColumn = -1, rowSpan = 0, columnSpan = 0;
         keypad->buttonLayout->getItemPosition(keypad->buttonLayout->indexOf(widget), &itemRow,
