@@ -12,7 +12,6 @@ packages=(
     qpdf                                    # encrypts the sample book's PDF
     ffmpeg                                  # the sample book's sound and video
     fonts-dejavu-core                       # the fonts of the sample book and the user interface
-    fonts-liberation                        # the answer display's font: answers wrap alike on every machine
     xvfb xauth                              # a virtual screen for the real-window tests
     xdotool imagemagick                     # clicks and screenshots in the real-window tests
     openbox                                 # the real-window tests' run under a window manager

@@ -1,5 +1,6 @@
 #include "base/booksettings.h"
 #include "base/log.h"
+#include "media/desktopopener.h"
 #include "base/screenscale.h"
 #include "shell/instancelock.h"
 #include "shell/mainwindow.h"
@@ -65,6 +66,8 @@ int main(int argc, char *argv[])
     // Lets the splash reach the screen before the blocking work below.
     app.processEvents();
 
+    // Links handed to the desktop are watched, so a link that no program opens is said on screen.
+    DesktopOpener::install(&app);
     MainWindow window;
     // A shutdown or a closed session ends the program without the save question: the drawings
     // go to the recovery files first, and the next start offers them back.

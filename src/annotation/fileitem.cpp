@@ -3,11 +3,12 @@
 #include "annotation/itemtypes.h"
 #include "annotation/mediainsertion.h"
 #include "base/resourcepixmap.h"
+#include "media/linkopener.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
+#include <QWidget>
 
 FileItem::FileItem(int fileType, const QUrl &url) : fileType(fileType), url(url)
 {
@@ -47,5 +48,8 @@ QUrl FileItem::resolvedUrl(const QUrl &url)
 void FileItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     event->accept();
-    QDesktopServices::openUrl(resolvedUrl(url));
+    // The viewer and the notes cover the view the page is on.
+    QWidget *viewport = event->widget();
+    LinkOpener::open(resolvedUrl(url), LinkOpener::Source::Teacher,
+                     viewport ? viewport->parentWidget() : nullptr);
 }

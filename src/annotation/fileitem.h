@@ -7,7 +7,7 @@
 #include <QUrl>
 
 // The teacher's link to a medium: an icon whose top-left corner sits where the teacher pressed, opening
-// a copied file in ./user/ or a web address on a double click.
+// a copied file in ./user/ or a web address on a double click, under the rules of the book's links.
 class FileItem : public QGraphicsPixmapItem
 {
 public:

@@ -118,11 +118,12 @@ void BookContentLoader::loadGroup(Scene *scene, View *view, IniReader &settings,
 QUrl BookContentLoader::linkUrl(int kind, const QString &value)
 {
     if (kind == Media::Youtube || kind == Media::Url) {
-        const QUrl url(value, QUrl::TolerantMode);
+        // Spaces around the value would hide its scheme: " https://a" would read as a path.
+        const QString trimmed = value.trimmed();
+        const QUrl url(trimmed, QUrl::TolerantMode);
         // "www.example.org/page" has no scheme: read it as a secure web address, as the teacher's
         // address tool does, rather than as a path the desktop would look for on the disk.
-        const QString trimmed = value.trimmed();
-        if (url.scheme().isEmpty() && !trimmed.isEmpty()) {
+        if (url.isValid() && url.scheme().isEmpty() && !trimmed.isEmpty()) {
             QString rest = trimmed;
             while (rest.startsWith(QLatin1Char('/'))) {
                 rest.remove(0, 1);

@@ -5,9 +5,13 @@
 #include <QGraphicsPixmapItem>
 #include <QUrl>
 
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
 // One medium linked to a question of the book: an icon chosen by its media kind that opens the
-// address with the desktop's default application on a press with any button. It keeps the press, so
-// nothing below it sees it. Owned by its page scene.
+// address on a press with any button, in the program's own viewer or with the desktop's programs.
+// It keeps the press, so nothing below it sees it. Owned by its page scene.
 class FileButton : public QGraphicsPixmapItem
 {
 public:
@@ -21,11 +25,12 @@ public:
     static QPixmap iconFor(int kind);
 
     // Whether a link of the book may be opened: a local file only when its path, with ".." and
-    // symbolic links resolved, lies inside ./data/ of the working directory; an address only with
-    // the scheme http or https. A refused link is logged in one line.
+    // symbolic links resolved, lies inside ./data/ or ./user/ of the working directory; an address
+    // only with the scheme http or https. A refused link is logged in one line.
     static bool mayOpen(const QUrl &url);
-    // Opens a link of the book with the desktop's default application when mayOpen() allows it.
-    static void openLink(const QUrl &url);
+    // Opens a link of the book when mayOpen() allows it; a link that cannot be opened is said in a
+    // short note over the widget and logged.
+    static void openLink(const QUrl &url, QWidget *over = nullptr);
 
     QUrl linkUrl;
 

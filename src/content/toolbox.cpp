@@ -181,7 +181,7 @@ void Toolbox::connectLink(QToolButton *button, int kind)
     }
     // The address is looked up when the button is pressed, so it is always the current slide's.
     connect(button, &QToolButton::clicked, this,
-            [this, kind] { FileButton::openLink(links.value(kind)); });
+            [this, kind] { FileButton::openLink(links.value(kind), view); });
 }
 
 void Toolbox::setTool(int mode)

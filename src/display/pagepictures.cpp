@@ -11,16 +11,21 @@
 #include <QEvent>
 #include <QHash>
 #include <QImage>
+#include <QRegion>
 #include <QScrollBar>
 
 #include <algorithm>
 
 namespace {
 
-// Priorities: what is on screen first, then the margin's tiles, then the pages ahead.
-constexpr int OnScreen = 0;
-constexpr int InMargin = 1;
-constexpr int Ahead = 2;
+// Zooms made by adding and taking away steps may differ in their last bits; within this they are
+// one zoom.
+constexpr double SameZoom = 1e-9;
+
+bool sameZoom(double a, double b)
+{
+    return qAbs(a - b) < SameZoom;
+}
 
 } // namespace
 
@@ -56,6 +61,8 @@ QList<int> PagePictures::neighbours(int index, int count)
 void PagePictures::pageShown(int index)
 {
     ++generation;
+    dropPrepared();
+    bandArea = QRect();
     wanted = QList<int>{index} + neighbours(index, view->sceneCount);
     QHash<int, double> fitResolution;
     for (const int page : qAsConst(wanted)) {
@@ -91,6 +98,7 @@ void PagePictures::pageShown(int index)
         }
         priority = page == index ? Ahead : priority + 1;
     }
+    prepareZoomSteps();
 }
 
 void PagePictures::renderAhead(int index)
@@ -109,13 +117,37 @@ void PagePictures::pageZoomed(double zoom)
     ++generation;
     const int current = view->currentIndex;
     if (service) {
-        // The tiles of the zoom before are stopped at once: a storm of steps renders only its last.
+        // The pieces of the zoom before are stopped at once: a storm of steps renders only its last.
         service->cancelIf([this, current](const RenderRequest &r) {
             return r.owner == this && r.page == current && !r.region.isNull();
         });
     }
-    s->zoomTo(zoom);
+    const double before = s->zoomFactor;
     const double fit = view->fitZoom(current);
+    if (!sameZoom(before, zoom)) {
+        // What is sharp on screen now is the picture of a step back, kept only as far as it shows.
+        const QRect shown = visibleRect(s);
+        QList<PageTiles::Tile> kept;
+        for (PageTiles::Tile &tile : s->tiles->takeTiles()) {
+            if (tile.region.intersects(shown)) {
+                kept.append(std::move(tile));
+            }
+        }
+        Prepared *ahead = preparedAt(zoom);
+        const QList<PageTiles::Tile> swapped = ahead ? ahead->pieces : QList<PageTiles::Tile>();
+        dropPrepared();
+        if (before > fit && !kept.isEmpty()) {
+            prepared.append({before, kept});
+        }
+        bandArea = QRect();
+        s->zoomTo(zoom);
+        // The step rendered ahead: its pieces show at once, and nothing is rendered for it.
+        for (const PageTiles::Tile &tile : swapped) {
+            s->tiles->addTile(tile.region, tile.pixmap);
+        }
+    } else {
+        s->zoomTo(zoom);
+    }
     if (!s->hasPictureAt(fit) && service) {
         service->render(request(current, fit, QRect(), OnScreen));
     }
@@ -142,10 +174,44 @@ bool PagePictures::isSharp() const
     if (s->zoomFactor <= fit) {
         return s->hasPictureAt(fit);
     }
-    const QSize page = s->pixelSize(s->zoomFactor);
-    const QList<QRect> visible = TileGrid::tilesCovering(visibleRect(s), page);
-    return std::all_of(visible.begin(), visible.end(),
-                       [s](const QRect &tile) { return s->tiles->hasTile(tile); });
+    return s->tiles->covers(visibleRect(s));
+}
+
+int PagePictures::preparedPictures() const
+{
+    return prepared.size();
+}
+
+bool PagePictures::isPrepared(double zoom) const
+{
+    const Prepared *ahead = preparedAt(zoom);
+    if (!ahead) {
+        return false;
+    }
+    QRegion left(visibleAt(zoom));
+    for (const PageTiles::Tile &tile : ahead->pieces) {
+        left -= tile.region;
+    }
+    return left.isEmpty();
+}
+
+QRect PagePictures::visibleAt(double zoom) const
+{
+    const PageScene *s = scene(view->currentIndex);
+    if (!s) {
+        return QRect();
+    }
+    const QSize page = s->pixelSize(zoom);
+    const QSize port = view->viewport()->size();
+    // As the view maps its viewport to the scene: the scroll position within the page's range, a
+    // page smaller than the view centred in it.
+    const auto shown = [](int scrolled, int extent, int port) {
+        return extent <= port ? -((port - extent) / 2) : qBound(0, scrolled, extent - port);
+    };
+    const QRect area(shown(view->horizontalScrollBar()->value(), page.width(), port.width()),
+                     shown(view->verticalScrollBar()->value(), page.height(), port.height()),
+                     port.width(), port.height());
+    return area & QRect(QPoint(0, 0), page);
 }
 
 bool PagePictures::eventFilter(QObject *watched, QEvent *event)
@@ -171,12 +237,36 @@ void PagePictures::take(const RenderRequest &done, const QImage &image)
         if (wanted.contains(done.page) && done.sameWork(request(done.page, fit, QRect(), 0))) {
             s->setPicture(image, fit);
             holding.insert(done.page);
+            prepareZoomSteps();
         }
         return;
     }
-    if (done.page == view->currentIndex && done.generation == generation
-        && done.sameWork(request(done.page, s->zoomFactor, done.region, 0))) {
+    if (done.page != view->currentIndex) {
+        return;
+    }
+    // Any piece rendered at exactly the zoom the page shows at is sharp, whichever step asked.
+    const RenderRequest now = request(done.page, s->zoomFactor, done.region, 0);
+    if (done.xres == now.xres && done.yres == now.yres && done.rotation == now.rotation) {
         s->addTile(done.region, image);
+        prepareZoomSteps();
+        return;
+    }
+    if (done.priority != ZoomAhead) {
+        return;
+    }
+    for (const double zoom : zoomTargets()) {
+        const RenderRequest ahead = request(done.page, zoom, done.region, ZoomAhead);
+        if (done.sameWork(ahead)) {
+            // One piece for the whole visible part of that step replaces what was kept of it.
+            Prepared *held = preparedAt(zoom);
+            if (!held) {
+                prepared.append({zoom, {}});
+                held = &prepared.last();
+            }
+            held->zoom = zoom;
+            held->pieces = {PageTiles::Tile{done.region, QPixmap::fromImage(image)}};
+            return;
+        }
     }
 }
 
@@ -185,6 +275,7 @@ void PagePictures::askForTiles()
     const int current = view->currentIndex;
     PageScene *s = scene(current);
     if (!s || !service || s->zoomFactor <= view->fitZoom(current)) {
+        prepareZoomSteps();
         return;
     }
     const double zoom = s->zoomFactor;
@@ -197,19 +288,122 @@ void PagePictures::askForTiles()
     s->tiles->dropTilesOutside(keep);
     service->cancelIf([this, current, keep](const RenderRequest &r) {
         return r.owner == this && r.page == current && !r.region.isNull()
-               && !r.region.intersects(keep);
+               && r.priority != ZoomAhead && !r.region.intersects(keep);
     });
-    const QList<QRect> onScreen = TileGrid::tilesCovering(visible, page);
-    for (const QRect &tile : onScreen) {
-        if (!s->tiles->hasTile(tile)) {
-            service->render(request(current, zoom, tile, OnScreen));
+    if (!bandArea.isNull() && !bandArea.intersects(keep)) {
+        bandArea = QRect();
+    }
+    const auto needed = [&](const QRect &tile) {
+        QRegion left = QRegion(tile) - bandArea;
+        for (const PageTiles::Tile &held : s->tiles->tiles()) {
+            left -= held.region;
+        }
+        return !left.isEmpty();
+    };
+    QList<QRect> onScreen;
+    if (!s->tiles->covers(visible)) {
+        // The workers are needed for the screen: what they render ahead for a zoom step waits.
+        service->cancelIf([this](const RenderRequest &r) {
+            return r.owner == this && r.priority == ZoomAhead;
+        });
+        if (bandArea.isNull() && TileGrid::fitsOnePicture(visible.size())) {
+            // Right after a step the whole visible part is new: one band a worker, since every
+            // piece runs the page's content again.
+            bandArea = visible;
+            onScreen = TileGrid::bandsCovering(visible, service->workerCount());
+        } else {
+            for (const QRect &tile : TileGrid::tilesCovering(visible, page)) {
+                if (needed(tile)) {
+                    onScreen << tile;
+                }
+            }
+        }
+        for (const QRect &piece : qAsConst(onScreen)) {
+            service->render(request(current, zoom, piece, OnScreen));
         }
     }
     for (const QRect &tile : TileGrid::tilesCovering(margin, page)) {
-        if (!onScreen.contains(tile) && !s->tiles->hasTile(tile)) {
+        if (!onScreen.contains(tile) && needed(tile)) {
             service->render(request(current, zoom, tile, InMargin));
         }
     }
+    prepareZoomSteps();
+}
+
+void PagePictures::prepareZoomSteps()
+{
+    const int current = view->currentIndex;
+    const PageScene *s = scene(current);
+    if (!service || !s) {
+        return;
+    }
+    const QList<double> targets = zoomTargets();
+    // What was kept or rendered for zooms that are no longer a step away goes.
+    prepared.erase(std::remove_if(prepared.begin(), prepared.end(),
+                                  [&targets](const Prepared &p) {
+                                      return std::none_of(
+                                          targets.begin(), targets.end(),
+                                          [&p](double zoom) { return sameZoom(zoom, p.zoom); });
+                                  }),
+                   prepared.end());
+    QList<RenderRequest> asked;
+    // Only a page that is sharp on screen renders ahead: until then the workers are the screen's.
+    if (isSharp()) {
+        for (const double zoom : targets) {
+            const QRect region = visibleAt(zoom);
+            if (isPrepared(zoom) || !TileGrid::fitsOnePicture(region.size())) {
+                continue;
+            }
+            // Rendered ahead in one piece on one worker: nobody waits for it, and the other
+            // workers stay free for what the teacher does next.
+            asked << request(current, zoom, region, ZoomAhead);
+        }
+    }
+    service->cancelIf([this, &asked](const RenderRequest &r) {
+        return r.owner == this && r.priority == ZoomAhead
+               && std::none_of(asked.begin(), asked.end(),
+                               [&r](const RenderRequest &a) { return a.sameWork(r); });
+    });
+    for (const RenderRequest &r : qAsConst(asked)) {
+        service->render(r);
+    }
+}
+
+void PagePictures::dropPrepared()
+{
+    prepared.clear();
+    if (service) {
+        service->cancelIf(
+            [this](const RenderRequest &r) { return r.owner == this && r.priority == ZoomAhead; });
+    }
+}
+
+QList<double> PagePictures::zoomTargets() const
+{
+    // A step out to the fit zoom needs nothing ahead: the page's own picture is held.
+    const double fit = view->fitZoom(view->currentIndex);
+    QList<double> targets;
+    for (const double zoom : {view->zoomInTarget(), view->zoomOutTarget()}) {
+        if (zoom > fit && !sameZoom(zoom, fit)) {
+            targets << zoom;
+        }
+    }
+    return targets;
+}
+
+PagePictures::Prepared *PagePictures::preparedAt(double zoom)
+{
+    for (Prepared &p : prepared) {
+        if (sameZoom(p.zoom, zoom)) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+const PagePictures::Prepared *PagePictures::preparedAt(double zoom) const
+{
+    return const_cast<PagePictures *>(this)->preparedAt(zoom);
 }
 
 RenderRequest PagePictures::request(int page, double zoom, const QRect &region, int priority) const
@@ -220,7 +414,10 @@ RenderRequest PagePictures::request(int page, double zoom, const QRect &region, 
     r.xres = zoom * QApplication::desktop()->physicalDpiX();
     r.yres = zoom * QApplication::desktop()->physicalDpiY();
     r.region = region;
-    r.generation = region.isNull() ? 0 : generation;
+    // A whole page, a band and a picture ahead are named by page, zoom and region alone, so that
+    // the same picture asked again (a step to the zoom rendered ahead) is the same work; panning's
+    // tiles carry the step they were asked in.
+    r.generation = region.isNull() || priority == ZoomAhead ? 0 : generation;
     r.priority = priority;
     return r;
 }

@@ -1,6 +1,7 @@
 #include "display/pagetiles.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
@@ -49,6 +50,28 @@ bool PageTiles::hasTile(const QRect &region) const
 {
     return std::any_of(held.begin(), held.end(),
                        [&region](const Tile &tile) { return tile.region == region; });
+}
+
+bool PageTiles::covers(const QRect &area) const
+{
+    QRegion left(area);
+    for (const Tile &tile : held) {
+        left -= tile.region;
+        if (left.isEmpty()) {
+            return true;
+        }
+    }
+    return left.isEmpty();
+}
+
+QList<PageTiles::Tile> PageTiles::takeTiles()
+{
+    QList<Tile> taken;
+    taken.swap(held);
+    if (!taken.isEmpty()) {
+        update();
+    }
+    return taken;
 }
 
 QRectF PageTiles::boundingRect() const

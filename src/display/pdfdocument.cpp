@@ -6,14 +6,20 @@
 
 #include <QLoggingCategory>
 
+#include <atomic>
+
 static Q_LOGGING_CATEGORY(lc, "boardbook.pdf", QtWarningMsg)
 
     namespace
 {
 
-    // Poppler reports parse errors of its own; they go to a quiet category instead of the log.
+    std::atomic<int> errorsReported{0};
+
+    // Poppler reports parse errors of its own; they go to a quiet category instead of the log, and
+    // are counted: a damaged file still loads, and only its errors tell that its pages are blank.
     void popplerMessage(const QString &message, const QVariant &)
     {
+        ++errorsReported;
         qCDebug(lc) << message;
     }
 
@@ -31,6 +37,11 @@ PdfDocument::PdfDocument()
 }
 
 PdfDocument::~PdfDocument() = default;
+
+int PdfDocument::libraryErrors()
+{
+    return errorsReported.load();
+}
 
 bool PdfDocument::load(const QString &path, const QByteArray &password)
 {
@@ -97,6 +108,16 @@ std::unique_ptr<PdfDocument> PdfDocument::openInstance(int *openedSerial) const
         return nullptr;
     }
     return copy;
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::openSeparate(const QString &path, bool *locked)
+{
+    std::unique_ptr<PdfDocument> separate(new PdfDocument);
+    const bool opened = separate->load(path, QByteArray());
+    if (locked) {
+        *locked = separate->lastLoadWasLocked();
+    }
+    return opened ? std::move(separate) : nullptr;
 }
 
 int PdfDocument::loadSerial() const

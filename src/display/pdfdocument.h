@@ -32,12 +32,20 @@ public:
     int pageCount() const;
     // A new handle owned by the caller, or null when there is no such page.
     std::unique_ptr<PdfPage> page(int index) const;
+    // How many errors the PDF library has reported in this process, from any document and thread:
+    // a load or render that adds to it met damage the library worked around.
+    static int libraryErrors();
     // The index of the first page printed with this label (the document's page labels, such as
     // "iv" or "12"), or -1 when no page carries it. On the thread that loaded the document.
     int pageIndexOfLabel(const QString &label) const;
     // The label printed on a page, or empty when the document gives none or has no such page. On the
     // thread that loaded the document.
     QString pageLabel(int index) const;
+
+    // A document of its own beside the book's, such as a PDF the book links to, opened without any
+    // password; owned by the caller. Null when the file cannot be read or needs a password to open,
+    // which locked then tells.
+    static std::unique_ptr<PdfDocument> openSeparate(const QString &path, bool *locked = nullptr);
 
     // Another instance of the loaded file for one render worker, or null without a document. Any
     // thread may call it; the file and its password come from the last successful load, in memory.

@@ -78,24 +78,38 @@ void PdfView::goToPage(int index)
 
 void PdfView::zoomIn()
 {
-    if (Scene *scene = currentScene()) {
-        setZoom(scene->zoomFactor + ZoomStep);
+    if (const double zoom = zoomInTarget()) {
+        setZoom(zoom);
     }
 }
 
 void PdfView::zoomOut()
 {
-    Scene *scene = currentScene();
+    if (const double zoom = zoomOutTarget()) {
+        setZoom(zoom);
+    }
+}
+
+double PdfView::zoomInTarget() const
+{
+    const Scene *scene = currentScene();
+    if (!scene) {
+        return 0.0;
+    }
+    const double zoom = scene->zoomFactor + ZoomStep;
+    return zoom < minimumZoom() || zoom > maximumZoom() ? 0.0 : zoom;
+}
+
+double PdfView::zoomOutTarget() const
+{
+    const Scene *scene = currentScene();
     if (!scene || scene->zoomFactor - baseZoom <= ZoomTolerance) {
-        return;
+        return 0.0;
     }
     // Above the fit zoom a step out that would cross it shows the page at the fit zoom, so rounding
     // of the added steps can never leave the page cut off.
-    double zoom = scene->zoomFactor - ZoomStep;
-    if (zoom - baseZoom < ZoomTolerance) {
-        zoom = baseZoom;
-    }
-    setZoom(zoom);
+    const double zoom = scene->zoomFactor - ZoomStep;
+    return zoom - baseZoom < ZoomTolerance ? baseZoom : zoom;
 }
 
 void PdfView::setZoom(double zoom)

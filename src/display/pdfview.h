@@ -27,6 +27,10 @@ public:
     double currentZoom() const override;
     double minimumZoom() const override;
     double maximumZoom() const override;
+    // The zoom that zoomIn() and zoomOut() would set from the page's zoom now, 0 where the step is
+    // refused; the page pictures render these ahead.
+    double zoomInTarget() const;
+    double zoomOutTarget() const;
     // The label printed on the page where the book has one, otherwise its number.
     QString pageLabel(int index) const override;
 

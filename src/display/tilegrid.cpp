@@ -35,4 +35,24 @@ QList<QRect> tilesCovering(const QRect &area, const QSize &page)
     return tiles;
 }
 
+bool fitsOnePicture(const QSize &size)
+{
+    return !size.isEmpty() && size.width() <= MaxPictureSide && size.height() <= MaxPictureSide;
+}
+
+QList<QRect> bandsCovering(const QRect &area, int count)
+{
+    QList<QRect> bands;
+    if (area.isEmpty()) {
+        return bands;
+    }
+    const int parts = qBound(1, count, area.height());
+    for (int i = 0; i < parts; ++i) {
+        const int top = area.top() + int(qint64(area.height()) * i / parts);
+        const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / parts);
+        bands << QRect(area.left(), top, area.width(), bottom - top);
+    }
+    return bands;
+}
+
 } // namespace TileGrid

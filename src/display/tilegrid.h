@@ -23,4 +23,12 @@ QRect renderedRect(const QRect &region, const QSize &page);
 // The grid tiles of the page that meet the area, row by row, each cut to the page.
 QList<QRect> tilesCovering(const QRect &area, const QSize &page);
 
+// The longest side of one picture of a region: a visible region within it is rendered whole (or in
+// bands), a larger one in tiles. A 3840 × 2160 screen's region fits with room to spare.
+constexpr int MaxPictureSide = 8192;
+bool fitsOnePicture(const QSize &size);
+// The area cut into count bands of whole rows, top to bottom, together exactly the area; fewer when
+// the area has fewer rows.
+QList<QRect> bandsCovering(const QRect &area, int count);
+
 } // namespace TileGrid

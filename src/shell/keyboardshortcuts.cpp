@@ -2,6 +2,7 @@
 
 #include "content/answerbox.h"
 #include "display/view.h"
+#include "media/mediaviewer.h"
 #include "shell/mainwindow.h"
 #include "toolbars/toolbar.h"
 #include "tools/countdowntimer.h"
@@ -34,13 +35,25 @@ KeyboardShortcuts::KeyboardShortcuts(MainWindow *window) : QObject(window), wind
         {{Qt::CTRL | Qt::Key_Z}, pressing(bar->undoButton)},
         {{Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, pressing(bar->redoButton)},
         {{Qt::Key_Escape}, [this] { closeWhatIsOpen(); }},
+        // The program can always be ended from a keyboard, also without a window manager's Alt+F4.
+        {{Qt::CTRL | Qt::Key_Q}, pressing(bar->exitButton)},
     };
     for (const auto &[sequences, action] : keys) {
         for (int sequence : sequences) {
             auto *shortcut = new QShortcut(QKeySequence(sequence), window);
             shortcut->setContext(Qt::ApplicationShortcut);
             shortcut->setAutoRepeat(true);
-            connect(shortcut, &QShortcut::activated, this, action);
+            connect(shortcut, &QShortcut::activated, this, [this, action, sequence] {
+                // An open media viewer takes the plain keys (its pages, zoom, Escape) and no page
+                // turns under it; the keys with Ctrl still act on the window.
+                if (MediaViewer *viewer = MediaViewer::inFront(this->window)) {
+                    if (!(sequence & Qt::ControlModifier)) {
+                        viewer->handleKey(sequence & ~Qt::KeyboardModifierMask);
+                        return;
+                    }
+                }
+                action();
+            });
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include "annotation/toolmode.h"
 #include "base/fingerbuttons.h"
-#include "base/screenscale.h"
 #include "ini/iniprefetch.h"
 #include "content/answerbox.h"
 #include "content/toolbox.h"
@@ -10,7 +9,9 @@
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
 #include "display/scribbleview.h"
+#include "media/mediaviewer.h"
 #include "presentation/presentationview.h"
+#include "shell/focuskeeper.h"
 #include "shell/keyboardshortcuts.h"
 #include "shell/openbookdocument.h"
 #include "shell/recoverykeeper.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connectSecondaryBars();
     connectViews();
     new KeyboardShortcuts(this);
+    new FocusKeeper(this, countDownTimer);
 
     QTimer::singleShot(100, this, &MainWindow::prepareBook);
     QTimer::singleShot(200, this, &MainWindow::showStartDialogs);
@@ -345,9 +347,9 @@ void MainWindow::toggleSecondaryBar(QToolButton *button, QWidget *bar, bool chec
     // positions inside the tool bar serve directly as screen positions of the floating bar.
     int x = button->geometry().left();
     if (bar == contentsToolBar) {
-        x -= ScreenScale::px(150);
+        x -= 150;
     }
-    bar->move(x, stackedWidget->height() - ScreenScale::px(70));
+    bar->move(x, stackedWidget->height() - 70);
 
     for (const SecondaryBar &other : secondaryBars) {
         if (other.bar != bar) {
@@ -440,24 +442,41 @@ bool MainWindow::saveAnnotations()
 void MainWindow::showPreviousPage()
 {
     closeSecondaryBars();
+    // The page and zoom buttons act on a media viewer in front of the view.
+    if (MediaViewer *viewer = MediaViewer::inFront(this)) {
+        viewer->handleKey(Qt::Key_PageUp);
+        return;
+    }
     currentView()->previousPage();
 }
 
 void MainWindow::showNextPage()
 {
     closeSecondaryBars();
+    if (MediaViewer *viewer = MediaViewer::inFront(this)) {
+        viewer->handleKey(Qt::Key_PageDown);
+        return;
+    }
     currentView()->nextPage();
 }
 
 void MainWindow::zoomInCurrentView()
 {
     closeSecondaryBars();
+    if (MediaViewer *viewer = MediaViewer::inFront(this)) {
+        viewer->handleKey(Qt::Key_Plus);
+        return;
+    }
     currentView()->zoomIn();
 }
 
 void MainWindow::zoomOutCurrentView()
 {
     closeSecondaryBars();
+    if (MediaViewer *viewer = MediaViewer::inFront(this)) {
+        viewer->handleKey(Qt::Key_Minus);
+        return;
+    }
     currentView()->zoomOut();
 }
 

@@ -398,15 +398,15 @@ void TestMediaInsertion::doubleClickOpens_data()
     QTest::addColumn<QString>("opened");
 
     QTest::newRow("stored file gone, copy in ./user/")
-        << QStringLiteral("/nonexistent/old/mount/user/lesson.mp4") << true
-        << QStringLiteral("user:lesson.mp4");
+        << QStringLiteral("/nonexistent/old/mount/user/lesson.txt") << true
+        << QStringLiteral("user:lesson.txt");
+    // A file outside the book folder is refused, like the book's own links.
     QTest::newRow("stored file gone everywhere")
-        << QStringLiteral("/nonexistent/old/mount/user/lesson.mp4") << false
-        << QStringLiteral("/nonexistent/old/mount/user/lesson.mp4");
-    QTest::newRow("stored file there")
-        << QStringLiteral("elsewhere:lesson.mp4") << true << QStringLiteral("elsewhere:lesson.mp4");
-    QTest::newRow("web address") << QStringLiteral("https://example.org/lesson.mp4") << true
-                                 << QStringLiteral("https://example.org/lesson.mp4");
+        << QStringLiteral("/nonexistent/old/mount/user/lesson.txt") << false << QString();
+    QTest::newRow("stored file outside the book")
+        << QStringLiteral("elsewhere:lesson.txt") << true << QString();
+    QTest::newRow("web address") << QStringLiteral("https://example.org/lesson.txt") << true
+                                 << QStringLiteral("https://example.org/lesson.txt");
 }
 
 void TestMediaInsertion::doubleClickOpens()
@@ -424,10 +424,10 @@ void TestMediaInsertion::doubleClickOpens()
         }
         return text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text);
     };
-    QVERIFY(writeFile(elsewhere->filePath(QStringLiteral("lesson.mp4")), "film"));
+    QVERIFY(writeFile(elsewhere->filePath(QStringLiteral("lesson.txt")), "film"));
     if (inUserFolder) {
         QVERIFY(QDir().mkpath(QStringLiteral("user")));
-        QVERIFY(writeFile(QStringLiteral("user/lesson.mp4"), "film"));
+        QVERIFY(writeFile(QStringLiteral("user/lesson.txt"), "film"));
     }
 
     UrlCatcher catcher;
@@ -445,7 +445,7 @@ void TestMediaInsertion::doubleClickOpens()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
-    QCOMPARE(catcher.opened, QList<QUrl>{resolve(opened)});
+    QCOMPARE(catcher.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{resolve(opened)});
     // The link keeps what it stored; it is read anew at every double click.
     QCOMPARE(link->url, resolve(stored));
 }

@@ -1,7 +1,7 @@
 // boardbook-test: sanitized
-// The rules for opening the book's links: files only inside ./data/ once ".." and symbolic links
-// are resolved, addresses only over http or https, an address without a scheme read as https; a
-// refused link leaves one log line and reaches no desktop application.
+// The rules for opening the book's links: files only inside ./data/ (or ./user/) once ".." and
+// symbolic links are resolved, addresses only over http or https, an address without a scheme read
+// as https; a refused or missing link leaves one log line and reaches no desktop application.
 
 #include "../logcatcher.h"
 
@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,7 +59,7 @@ void TestBookLinks::initTestCase()
     QVERIFY(QDir::setCurrent(folder.path()));
     QVERIFY(QDir().mkpath(QStringLiteral("data/docs")));
     for (const QString &name :
-         {QStringLiteral("data/sheet.pdf"), QStringLiteral("data/docs/a.txt"),
+         {QStringLiteral("data/sheet.txt"), QStringLiteral("data/docs/a.txt"),
           outside.filePath(QStringLiteral("secret.txt")), QStringLiteral("book-notes.txt")}) {
         QFile file(name);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -67,8 +68,8 @@ void TestBookLinks::initTestCase()
     QVERIFY(QFile::link(outside.filePath(QStringLiteral("secret.txt")),
                         QStringLiteral("data/escape.txt")));
     QVERIFY(QFile::link(outside.path(), QStringLiteral("data/elsewhere")));
-    QVERIFY(QFile::link(folder.filePath(QStringLiteral("data/sheet.pdf")),
-                        QStringLiteral("data/alias.pdf")));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("data/sheet.txt")),
+                        QStringLiteral("data/alias.txt")));
     for (const char *scheme : {"file", "http", "https", "ftp", "javascript", "smb"}) {
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
     }
@@ -95,11 +96,17 @@ void TestBookLinks::checkOpening(const QUrl &url, bool allowed)
         FileButton::openLink(url);
         logged = LogCatcher::lines();
     }
+    // A file that the rules allow but that is not there is said to be missing, and handed to no
+    // program.
+    const bool missing = url.isLocalFile() && !QFileInfo::exists(url.toLocalFile());
+    const bool opens = allowed && !missing;
     QCOMPARE(FileButton::mayOpen(url), allowed);
-    QCOMPARE(catcher.opened, allowed ? QList<QUrl>{url} : QList<QUrl>());
-    QCOMPARE(logged.size(), allowed ? 0 : 1);
+    QCOMPARE(catcher.opened, opens ? QList<QUrl>{url} : QList<QUrl>());
+    QCOMPARE(logged.size(), opens ? 0 : 1);
     if (!allowed) {
         QVERIFY(logged.first().startsWith(QStringLiteral("Refused a book link")));
+    } else if (missing) {
+        QVERIFY(logged.first().startsWith(QStringLiteral("Could not open the linked file")));
     }
 }
 
@@ -108,11 +115,11 @@ void TestBookLinks::files_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("allowed");
 
-    QTest::newRow("file of the book") << "sheet.pdf" << true;
+    QTest::newRow("file of the book") << "sheet.txt" << true;
     QTest::newRow("file in a subfolder") << "docs/a.txt" << true;
     QTest::newRow("missing file inside data") << "docs/yok.mp4" << true;
-    QTest::newRow("link to a file of the book") << "alias.pdf" << true;
-    QTest::newRow("up and back into data") << "docs/../sheet.pdf" << true;
+    QTest::newRow("link to a file of the book") << "alias.txt" << true;
+    QTest::newRow("up and back into data") << "docs/../sheet.txt" << true;
     QTest::newRow("up out of data") << "../book-notes.txt" << false;
     QTest::newRow("up out of data to a missing file") << "../../etc/yok" << false;
     QTest::newRow("into a folder that only starts like data") << "../data-old/x.txt" << false;

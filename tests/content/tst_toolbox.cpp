@@ -11,7 +11,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -169,9 +171,15 @@ void TestToolbox::buttons()
 
 void TestToolbox::buttonActions()
 {
-    // A file of the book's data folder, which the tool box may open.
-    const Links links = sixLinks("https://example.org/page", {},
-                                 QDir::currentPath() + QStringLiteral("/data/v.mp4"), {}, {}, {});
+    // A document of the book's data folder, which the tool box hands to the desktop.
+    QTemporaryDir book;
+    const QString previousFolder = QDir::currentPath();
+    QVERIFY(QDir(book.path()).mkpath(QStringLiteral("data")) && QDir::setCurrent(book.path()));
+    QFile document(QStringLiteral("data/notes.txt"));
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    document.close();
+    const Links links = sixLinks("https://example.org/page", {}, {}, {}, {},
+                                 QDir::currentPath() + QStringLiteral("/data/notes.txt"));
     toolbox->setQuestion(QString(), links);
 
     toolbox->eraserToolButton->click();
@@ -181,9 +189,10 @@ void TestToolbox::buttonActions()
     toolbox->drawToolButton->click();
     QCOMPARE(view->toolMode, int(Tool::Draw));
 
-    toolbox->videoLinkButton->click();
+    toolbox->fileLinkButton->click();
     toolbox->urlLinkButton->click();
-    QCOMPARE(opened, (QList<QUrl>{links[Media::Video], links[Media::Url]}));
+    QDir::setCurrent(previousFolder);
+    QCOMPARE(opened, (QList<QUrl>{links[Media::File], links[Media::Url]}));
 }
 
 void TestToolbox::answerToggle()

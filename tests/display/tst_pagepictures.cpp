@@ -3,6 +3,8 @@
 // most the page and its three neighbours hold one, a render for a page turned away from never
 // reaches it, the pen draws while a render is held, a storm of zoom steps renders only its last
 // step, zoomed tiles equal the synchronous render, and panning renders the tiles coming into view.
+// A zoom step from a settled page is a swap of pictures rendered ahead, what is rendered ahead gives
+// way to a turn, and a step beyond it renders the visible part in one band a worker.
 
 #include "pdffixture.h"
 #include "rendergate.h"
@@ -37,6 +39,21 @@ bool settled()
     return QTest::qWaitFor([] { return RenderService::instance()->isIdle(); }, 60000);
 }
 
+// Lets a held render go and waits for the workers before the gate goes, whatever the test found.
+class GateOpener
+{
+public:
+    explicit GateOpener(RenderGate &gate) : gate(gate) {}
+    ~GateOpener()
+    {
+        gate.release();
+        settled();
+    }
+
+private:
+    RenderGate &gate;
+};
+
 QImage renderSynchronous(int page, double zoom)
 {
     const std::unique_ptr<PdfPage> pdfPage = PdfDocument::instance().page(page);
@@ -63,8 +80,15 @@ private slots:
     void picturesEqualTheSynchronousRender_data();
     void picturesEqualTheSynchronousRender();
     void panningRendersTilesComingIntoView();
+    void visibleAtIsWhatTheStepShows_data();
+    void visibleAtIsWhatTheStepShows();
+    void settledStepIsASwap_data();
+    void settledStepIsASwap();
+    void renderingAheadGivesWayToATurn();
+    void stepBeyondThePreparedOneRendersOneBandAWorker();
 
 private:
+    QRect shownRegion() const;
     PdfView *open(const QString &book);
     PageScene *page(int index) const { return static_cast<PageScene *>(view->scenes.at(index)); }
 
@@ -140,6 +164,10 @@ void TestPagePictures::heldPicturesStayBounded()
     for (int i = 0; i < 12; ++i) {
         view->goToPage(i);
         QVERIFY(settled());
+        // A zoom step on every page: the pictures of its steps ahead go with the page.
+        view->zoomIn();
+        QVERIFY(settled());
+        QVERIFY(view->pictures->preparedPictures() <= 2);
         int pictures = 0;
         for (int p = 0; p < 12; ++p) {
             const bool held = !page(p)->pageItem->pixmap().isNull();
@@ -215,10 +243,15 @@ void TestPagePictures::zoomStormRendersOnlyTheLastStep()
     QVERIFY(qAbs(last - (view->fitZoom(0) + 2.0)) < 1e-9);
     gate.release();
     QVERIFY(settled());
-    const double lastResolution = last * QApplication::desktop()->physicalDpiX();
+    const double dpi = QApplication::desktop()->physicalDpiX();
     QVERIFY(!gate.completed().empty());
     for (const RenderRequest &done : gate.completed()) {
-        QCOMPARE(done.xres, lastResolution);
+        // Besides the last step, only the steps beside it are rendered, ahead and last of all.
+        if (done.priority == PagePictures::ZoomAhead) {
+            QVERIFY(qAbs(qAbs(done.xres - last * dpi) - PdfView::ZoomStep * dpi) < 1e-6);
+        } else {
+            QCOMPARE(done.xres, last * dpi);
+        }
     }
     QVERIFY(view->pictures->isSharp());
     for (const PageTiles::Tile &tile : page(0)->tiles->tiles()) {
@@ -278,6 +311,144 @@ void TestPagePictures::panningRendersTilesComingIntoView()
         QVERIFY(page0.contains(tile.region));
     }
     QVERIFY(page(0)->tiles->tiles().size() <= 2 * firstTiles);
+}
+
+QRect TestPagePictures::shownRegion() const
+{
+    const QRect shown = view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
+    return shown & view->scene()->sceneRect().toAlignedRect();
+}
+
+void TestPagePictures::visibleAtIsWhatTheStepShows_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("scrolled");
+    QTest::addColumn<bool>("in");
+    QTest::newRow("in from the fit zoom") << 0.0 << 0.0 << true;
+    QTest::newRow("in at 2.0, at the top") << 2.0 << 0.0 << true;
+    QTest::newRow("in at 2.0, half way down") << 2.0 << 0.5 << true;
+    QTest::newRow("out at 2.0, at the bottom right") << 2.0 << 1.0 << false;
+    QTest::newRow("out at 1.5, half way down") << 1.5 << 0.5 << false;
+}
+
+void TestPagePictures::visibleAtIsWhatTheStepShows()
+{
+    QFETCH(double, from);
+    QFETCH(double, scrolled);
+    QFETCH(bool, in);
+    QVERIFY(open(QStringLiteral("pictures.pdf")));
+    if (from > 0) {
+        view->setZoom(from);
+    }
+    for (QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+        bar->setValue(bar->minimum() + int(scrolled * (bar->maximum() - bar->minimum())));
+    }
+    const double target = in ? view->zoomInTarget() : view->zoomOutTarget();
+    QVERIFY(target > view->fitZoom(0));
+    const QRect predicted = view->pictures->visibleAt(target);
+    in ? view->zoomIn() : view->zoomOut();
+    QCOMPARE(page(0)->zoomFactor, target);
+    QCOMPARE(predicted, shownRegion());
+}
+
+void TestPagePictures::settledStepIsASwap_data()
+{
+    QTest::addColumn<QSize>("viewSize");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<bool>("in");
+    QTest::newRow("in from the fit zoom") << QSize(900, 700) << 0.0 << true;
+    QTest::newRow("in at 2.0") << QSize(900, 700) << 2.0 << true;
+    QTest::newRow("out at 2.0") << QSize(900, 700) << 2.0 << false;
+    QTest::newRow("in at 2.0 on a 3840 x 2160 board") << QSize(3840, 2000) << 2.0 << true;
+}
+
+void TestPagePictures::settledStepIsASwap()
+{
+    QFETCH(QSize, viewSize);
+    QFETCH(double, from);
+    QFETCH(bool, in);
+    QVERIFY(open(QStringLiteral("pictures.pdf")));
+    view->resize(viewSize);
+    if (from > 0) {
+        view->setZoom(from);
+    }
+    QVERIFY(settled());
+    QVERIFY(view->pictures->isSharp());
+    const double target = in ? view->zoomInTarget() : view->zoomOutTarget();
+    QVERIFY(view->pictures->isPrepared(target));
+    // Nothing the step asks for can be rendered now: it must be sharp with what it holds.
+    RenderGate gate;
+    const GateOpener opener(gate);
+    RenderService::instance()->setRenderFunction(gate.function());
+    in ? view->zoomIn() : view->zoomOut();
+    QCOMPARE(page(0)->zoomFactor, target);
+    QVERIFY(view->pictures->isSharp());
+    const QImage whole = renderSynchronous(0, target);
+    const QRect shown = shownRegion();
+    for (const PageTiles::Tile &tile : page(0)->tiles->tiles()) {
+        if (tile.region.intersects(shown)) {
+            QVERIFY(tile.pixmap.toImage() == whole.copy(tile.region));
+        }
+    }
+    gate.release();
+    QVERIFY(settled());
+}
+
+void TestPagePictures::renderingAheadGivesWayToATurn()
+{
+    QVERIFY(open(QStringLiteral("twelve.pdf")));
+    QVERIFY(settled());
+    RenderGate gate;
+    const GateOpener opener(gate);
+    RenderService::instance()->setRenderFunction(gate.function());
+    // A step that is a swap: the next one is rendered ahead, and held back on its worker.
+    view->zoomIn();
+    QVERIFY(view->pictures->isSharp());
+    const auto aheadIn = [](const std::vector<RenderRequest> &requests) {
+        return std::any_of(requests.begin(), requests.end(), [](const RenderRequest &r) {
+            return r.priority == PagePictures::ZoomAhead;
+        });
+    };
+    QTRY_VERIFY(aheadIn(gate.started()));
+    // The turn needs the workers for the page after next: what was rendered ahead is stopped.
+    view->goToPage(1);
+    QTRY_VERIFY(aheadIn(gate.aborted()));
+    QCOMPARE(view->pictures->preparedPictures(), 0);
+    gate.release();
+    QVERIFY(settled());
+    QVERIFY(!aheadIn(gate.completed()) || view->pictures->isPrepared(view->zoomInTarget()));
+    for (const RenderRequest &done : gate.completed()) {
+        QVERIFY(done.page != 0 || done.region.isNull());
+    }
+}
+
+void TestPagePictures::stepBeyondThePreparedOneRendersOneBandAWorker()
+{
+    QVERIFY(open(QStringLiteral("pictures.pdf")));
+    QVERIFY(settled());
+    RenderGate gate;
+    const GateOpener opener(gate);
+    RenderService::instance()->setRenderFunction(gate.function());
+    view->setZoom(2.0);
+    QVERIFY(!view->pictures->isSharp());
+    const int workers = RenderService::instance()->workerCount();
+    QTRY_COMPARE(int(gate.started().size()), workers);
+    gate.release();
+    QVERIFY(settled());
+    QVERIFY(view->pictures->isSharp());
+    // The visible part came in bands across the view's width, one a worker, together exactly it.
+    QRegion bands;
+    int count = 0;
+    for (const RenderRequest &done : gate.completed()) {
+        if (done.priority == PagePictures::OnScreen && !done.region.isNull()) {
+            QCOMPARE(done.region.width(), shownRegion().width());
+            QVERIFY(!bands.intersects(done.region));
+            bands += done.region;
+            ++count;
+        }
+    }
+    QCOMPARE(count, workers);
+    QCOMPARE(bands, QRegion(shownRegion()));
 }
 
 QTEST_MAIN(TestPagePictures)

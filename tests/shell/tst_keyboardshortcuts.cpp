@@ -1,7 +1,8 @@
 // boardbook-test: sanitized
 // The keys of a keyboard and a presenter's remote: pages, zoom, undo and redo on the view in front,
 // also while the countdown has the keyboard, nothing on the board for the page and zoom keys, and
-// Escape closing what is open except the countdown. No tool bar button takes the keyboard's focus.
+// Escape closing what is open except the countdown, Ctrl+Q closing as the exit button does. No tool
+// bar button takes the keyboard's focus.
 
 #include "../display/pdffixture.h"
 #include "../mainwindowfixture.h"
@@ -20,10 +21,14 @@
 #include "tools/countdowntimer.h"
 #include "tools/tocwidget.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGraphicsRectItem>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
@@ -42,6 +47,8 @@ private slots:
     void keys_data();
     void keys();
     void escapeClosesAllButTheCountdown();
+    void ctrlQ_data();
+    void ctrlQ();
     void noToolButtonTakesFocus();
 
 private:
@@ -198,6 +205,37 @@ void TestKeyboardShortcuts::escapeClosesAllButTheCountdown()
     activate(window->tocWidget);
     QTest::keyClick(window->tocWidget, Qt::Key_Escape);
     QVERIFY(window->tocWidget->isHidden());
+}
+
+void TestKeyboardShortcuts::ctrlQ_data()
+{
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("nothing to save: the window closes") << false;
+    QTest::newRow("a drawing: the save question, Cancel keeps the window") << true;
+}
+
+void TestKeyboardShortcuts::ctrlQ()
+{
+    QFETCH(bool, drawn);
+    if (drawn) {
+        Scene *scene = window->pdfView->currentScene();
+        scene->undoStack->push(new AddCommand(new QGraphicsRectItem(10, 10, 50, 50), scene));
+    }
+    QString asked;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [&asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) {
+            asked = box->text();
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    answerer.start(10);
+
+    // As the exit button: the save question only when there is something to save.
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(!asked.isEmpty(), drawn);
+    QCOMPARE(window->isVisible(), drawn);
 }
 
 void TestKeyboardShortcuts::noToolButtonTakesFocus()

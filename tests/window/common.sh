@@ -6,39 +6,16 @@
 
 set -uo pipefail
 
-if [ "${1:-}" != "--on-screen" ]; then
-    for tool in Xvfb xdotool import identify convert compare; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "FAIL: tools: $tool is missing (scripts/setup.sh installs xvfb, xdotool and imagemagick)"
-            exit 1
-        fi
-    done
-    # The program reads the platform from the environment; the unit tests' offscreen must not leak in.
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    # Xvfb picks a free display itself and writes its number once it is ready (-displayfd): a number
-    # chosen beforehand races with the other virtual screens of tests starting at the same moment.
-    screenFile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$screenFile" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 1 100); do
-        [ "$(wc -l <"$screenFile")" -ge 1 ] && break
-        kill -0 "$xvfb" 2>/dev/null || break
-        sleep 0.1
-    done
-    number="$(head -1 "$screenFile")"
-    rm -f "$screenFile"
-    if [ -z "$number" ]; then
-        kill "$xvfb" 2>/dev/null
-        echo "FAIL: virtual screen: Xvfb did not start within 10 s"
+# The screen is 1920 x 1080 unless SCREEN_SIZE names another (WIDTHxHEIGHT); WINDOW_MANAGER names a
+# window manager to run on it (openbox), none by default, as in a kiosk session.
+for tool in Xvfb xdotool import identify convert compare ${WINDOW_MANAGER:-}; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: tools: $tool is missing (scripts/setup.sh installs xvfb, xdotool, imagemagick and openbox)"
         exit 1
     fi
-    DISPLAY=":$number" bash "$script" --on-screen "$@"
-    status=$?
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
-    exit "$status"
-fi
-shift
+done
+# The program reads the platform from the environment; the unit tests' offscreen must not leak in.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 boardbook="$1"
 samplebook="$2"
 screencheck="$3"
@@ -64,6 +41,7 @@ cleanup() {
     else
         rm -rf "$work"
     fi
+    closeScreen
 }
 trap cleanup EXIT
 
@@ -82,6 +60,53 @@ fail() {
 
 pass() {
     echo "ok: $*"
+}
+
+xvfb=""
+manager=""
+
+# Ends the virtual screen and its window manager.
+closeScreen() {
+    [ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    manager=""
+    xvfb=""
+}
+
+# Starts a virtual screen of $1 (WIDTHxHEIGHT) in place of the one before, with WINDOW_MANAGER on it
+# when one is named; sets DISPLAY, screenWidth and screenHeight.
+openScreen() {
+    local screenFile number ready _
+    closeScreen
+    screenWidth="${1%x*}"
+    screenHeight="${1#*x}"
+    # Xvfb picks a free display itself and writes its number once it is ready (-displayfd): a number
+    # chosen beforehand races with the other virtual screens of tests starting at the same moment.
+    screenFile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$screenFile" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 1 100); do
+        [ "$(wc -l <"$screenFile")" -ge 1 ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    number="$(head -1 "$screenFile")"
+    rm -f "$screenFile"
+    [ -n "$number" ] || fail "virtual screen: Xvfb did not start a $1 screen within 10 s"
+    export DISPLAY=":$number"
+    if [ -n "${WINDOW_MANAGER:-}" ]; then
+        # The window manager runs its start-up command once it manages the screen.
+        ready="$work/manager-ready"
+        rm -f "$ready"
+        "$WINDOW_MANAGER" --startup "touch $ready" >"$work/manager.log" 2>&1 &
+        manager=$!
+        for _ in $(seq 1 100); do
+            [ -e "$ready" ] && break
+            kill -0 "$manager" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ -e "$ready" ] || { cat "$work/manager.log"; fail "window manager: $WINDOW_MANAGER did not start within 10 s"; }
+    fi
 }
 
 shoot() {
@@ -108,6 +133,11 @@ running() {
     kill -0 "$pid" 2>/dev/null
 }
 
+# The place of the table of contents' KAPAT on screen, by its place in the dialog's design size
+# (1200 x 600), once tocX, tocY, tocWidth and tocHeight are read.
+kapatX() { echo $((tocX + tocWidth / 2 - tocWidth / 20)); }
+kapatY() { echo $((tocY + tocHeight - tocHeight / 20)); }
+
 # Waits for the table of contents that opens by itself at start and closes it with its KAPAT button.
 # Returns 1 when none opened; fails when it stays open. $1 starts the messages ("" or "first ").
 closeTableOfContents() {
@@ -125,7 +155,7 @@ closeTableOfContents() {
         [ -n "$toc" ] || break
         read -r _ tocX tocY tocWidth tocHeight <<<"$toc"
         [ "$attempt" -gt 1 ] && echo "note: ${label}KAPAT pressed again, the first press was lost"
-        xdotool mousemove $((tocX + tocWidth / 2 - 60)) $((tocY + tocHeight - 30)) click 1
+        xdotool mousemove "$(kapatX)" "$(kapatY)" click 1
         for _ in $(seq 1 10); do
             others | grep -q . || break
             sleep 0.1
@@ -152,11 +182,11 @@ ended() {
     return 0
 }
 
-# Starts the program in the book folder, waits past the splash for the full-screen main window,
-# closes the table of contents with KAPAT and reads the page and tool bar places from a screenshot:
-#     start RUN [COMMAND ARGUMENT...]     the command (the built program by default) must exec it
-start() {
-    local run="$1" main attempt findings _
+# Starts the program in the book folder and waits past the splash for the main window filling the
+# screen; sets mainId:     launch RUN [COMMAND ARGUMENT...]     the command (the built program by
+# default) must exec it
+launch() {
+    local run="$1" main _
     shift
     [ $# -gt 0 ] || set -- "$boardbook"
     (cd "$work/book" && QT_QPA_PLATFORM=xcb exec "$@") >"$work/program-$run.log" 2>&1 &
@@ -164,12 +194,33 @@ start() {
     main=""
     for _ in $(seq 1 200); do
         running || { wait "$pid"; code=$?; pid=""; fail "$run start: the program ended during start-up with exit code $code"; }
-        main="$(windows | awk '$4 == 1920 && $5 == 1080' | head -1)"
+        main="$(windows | awk -v w="$screenWidth" -v h="$screenHeight" '$4 == w && $5 == h' | head -1)"
         [ -n "$main" ] && break
         sleep 0.1
     done
-    [ -n "$main" ] || fail "$run start: no full-screen main window within 20 s"
+    [ -n "$main" ] || { shoot "$run-no-window"; fail "$run start: no main window filling the ${screenWidth}x$screenHeight screen within 20 s: $(windows | tr '\n' ';')"; }
     read -r mainId _ <<<"$main"
+}
+
+# Reads the page and tool bar places from screenshot RUN-page, taken again while the page may still
+# be rendering.
+readLayout() {
+    local run="$1" attempt findings
+    for attempt in $(seq 1 10); do
+        sleep 0.5
+        shoot "$run-page"
+        findings="$("$screencheck" layout "$work/$run-page.png")" && break
+        [ "$attempt" -eq 10 ] && { echo "$findings"; fail "$run start: layout: see above"; }
+    done
+    eval "$findings"
+}
+
+# Starts the program, waits for the main window, closes the table of contents with KAPAT and reads
+# the page and tool bar places from a screenshot:
+#     start RUN [COMMAND ARGUMENT...]     the command (the built program by default) must exec it
+start() {
+    local run="$1"
+    launch "$@"
     # A test that expects a question before the table of contents answers it in its own function.
     if [ -n "${beforeContents:-}" ]; then
         "$beforeContents"
@@ -178,13 +229,7 @@ start() {
     closeTableOfContents "$run start: " || fail "$run start: the table of contents did not open"
     # The pointer waits at the top left of the page side, away from the stroke and the tool bar.
     xdotool mousemove 5 5
-    for attempt in $(seq 1 10); do
-        sleep 0.5
-        shoot "$run-page"
-        findings="$("$screencheck" layout "$work/$run-page.png")" && break
-        [ "$attempt" -eq 10 ] && { echo "$findings"; fail "$run start: layout: see above"; }
-    done
-    eval "$findings"
+    readLayout "$run"
 }
 
 # Sets count to the number of white pixels of a mask.
@@ -266,7 +311,7 @@ colour() {
 # (the view above the tool bar when none is given).
 changed() {
     local found
-    found="$("$screencheck" changed "$work/$1.png" "$work/$2.png" "${3:-0}" "${4:-0}" "${5:-1919}" \
+    found="$("$screencheck" changed "$work/$1.png" "$work/$2.png" "${3:-0}" "${4:-0}" "${5:-$((screenWidth - 1))}" \
         "${6:-$((BAR_TOP - 1))}")" || fail "changed: screencheck failed on $1.png and $2.png"
     eval "$found"
 }
@@ -282,6 +327,18 @@ dialog() {
     done
     [ -n "$dialog" ] || { shoot no-dialog; fail "$1: no window opened within 5 s"; }
     sleep 0.3
+}
+
+# Whether the window that dialog found shows over the main window: a fifth of its place or more on
+# screenshot $2 differs from screenshot $1, taken before it opened (a dialog behind the window would
+# leave it as it was; white keys over white paper differ little); $3 names it.
+standsOver() {
+    local _ dx dy dw dh
+    read -r _ dx dy dw dh <<<"$dialog"
+    shoot "$2"
+    changed "$1" "$2" "$dx" "$dy" $((dx + dw - 1)) $((dy + dh - 1))
+    [ $((100 * CHANGED / (dw * dh))) -ge 20 ] \
+        || fail "$3 stands over the window: only $CHANGED of its $((dw * dh)) pixels show on screen"
 }
 
 # Waits for every window but the main window to close; $1 names the check.
@@ -325,3 +382,5 @@ exitUnchanged() {
     ended 1 || { shoot closing; fail "exit without changes closes: the program still runs 10 s later"; }
     [ "$code" -eq 0 ] || fail "clean exit without changes: exit code $code"
 }
+
+openScreen "${SCREEN_SIZE:-1920x1080}"

@@ -75,7 +75,8 @@ length="$(awk 'NR > 1 { d += sqrt(($1 - x) ^ 2 + ($2 - y) ^ 2) } { x = $1; y = $
     || fail "dark ink along the dragged path: only $inkCount ink pixels along a path of $length pixels"
 pass "Draw tool: dark ink along the whole dragged path ($inkCount pixels), none elsewhere"
 
-# Closing with a change asks whether to save; Escape answers Cancel.
+# Closing with a change asks whether to save; Escape answers Cancel. The question takes the
+# keyboard itself: nothing here gives it the focus.
 question() {
     local _ dialog
     xdotool mousemove "$EXIT_X" "$EXIT_Y" click 1 mousemove 5 5
@@ -87,7 +88,6 @@ question() {
         sleep 0.1
     done
     [ -n "$dialog" ] || { shoot no-question; fail "$1: no save question within 5 s of the exit button"; }
-    read -r dialogId _ <<<"$dialog"
     # Its words are not read off the screen; the answers below tell Save and Cancel apart by what
     # they do (Cancel keeps the program, Save writes user/pdf.ini, Discard would write nothing).
     sleep 0.3
@@ -95,7 +95,6 @@ question() {
 
 question "save question on exit"
 pass "exit button with a stroke on the page asks the save question"
-xdotool windowfocus --sync "$dialogId" 2>/dev/null
 xdotool key Escape
 for _ in $(seq 1 30); do
     others | grep -q . || break
@@ -115,7 +114,6 @@ pass "Escape answers Cancel: the program runs on with the stroke on screen"
 [ -e "$work/book/user/pdf.ini" ] && fail "Cancel saves nothing: user/pdf.ini was written"
 
 question "save question on the second exit"
-xdotool windowfocus --sync "$dialogId" 2>/dev/null
 xdotool key Return
 ended 100 || { shoot saving; fail "Return answers Save and closes: the program still runs 10 s later"; }
 [ "$code" -eq 0 ] || fail "clean exit after Save: exit code $code"

@@ -303,8 +303,7 @@ step "countdown: 1 minute from the keypad counts down at the top right; its butt
 # Closing asks the save question; Return answers Save.
 press exit
 dialog "save question on exit"
-read -r dialogId _ <<<"$dialog"
-xdotool windowfocus --sync "$dialogId" 2>/dev/null
+# The question takes the keyboard itself: Return reaches it unless it failed to.
 xdotool key Return
 ended 100 || { shoot saving; fail "Save closes the program: it still runs 10 s later"; }
 [ "$code" -eq 0 ] || fail "clean exit after Save: exit code $code"

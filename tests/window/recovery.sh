@@ -63,7 +63,6 @@ answerQuestion() {
     dialog "start after a kill: the question about the unsaved drawings"
     read -r dialogId _ <<<"$dialog"
     shoot question
-    xdotool windowfocus --sync "$dialogId" 2>/dev/null
     xdotool key "$answerKey"
     for _ in $(seq 1 30); do
         windows | grep -q "^$dialogId " || return 0
@@ -78,7 +77,6 @@ exitSaving() {
     xdotool mousemove "${BUTTONS[${place[exit]}]}" "$BUTTON_Y" click 1 mousemove 5 5
     dialog "$1: the save question"
     read -r dialogId _ <<<"$dialog"
-    xdotool windowfocus --sync "$dialogId" 2>/dev/null
     xdotool key Return
     ended 100 || fail "$1: the program still runs 10 s after Save"
     [ "$code" -eq 0 ] || fail "$1: exit code $code after Save"
