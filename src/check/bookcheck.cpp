@@ -6,6 +6,7 @@
 #include "base/outsidefile.h"
 #include "base/settingsarray.h"
 #include "check/keycheck.h"
+#include "check/mediacheck.h"
 #include "check/pagelayoutcheck.h"
 #include "content/answerlayout.h"
 #include "content/bookcontentloader.h"
@@ -678,6 +679,11 @@ void BookCheck::checkLink(BookSettings &settings, const QString &group, const QS
 }
 
 void BookCheck::checkIndices(BookSettings &settings)
+        return;
+    }
+    const QString notShown = MediaCheck::problem(kind, info.filePath());
+    if (!notShown.isEmpty()) {
+        add(Finding::Warning, QStringLiteral("media-not-shown"), group, entry, key, notShown);
 {
     // The slides in the viewer's order: by index, equal ones in the file's order.
     const QVector<QuestionSlides::Entry> slides = QuestionSlides::read(settings);
