@@ -457,13 +457,17 @@ void BookCheck::checkGroup(BookSettings &settings, CheckedGroup &group)
     // otherwise; on the book page it is shown either way. A curtain clear of every question is
     // one for the page alone; one that reaches into a question without lying inside it was
     // most likely meant for its slide.
+    // The comparisons are bounded, so that a hostile file of countless regions cannot hang it.
+    qint64 work = 0;
     for (CheckedRegion &curtain : group.curtains) {
         const CheckedQuestion *partly = nullptr;
         bool inQuestion = false;
-        for (const CheckedQuestion &q : qAsConst(group.questions)) {
-            inQuestion = inQuestion || q.region.rect.contains(curtain.rect);
-            if (!partly && q.region.rect.intersects(curtain.rect)) {
-                partly = &q;
+        for (int q = 0; q < group.questions.size() && !inQuestion && work < MaxComparisons;
+             ++q, ++work) {
+            const QRectF &region = group.questions.at(q).region.rect;
+            inQuestion = region.contains(curtain.rect);
+            if (!partly && region.intersects(curtain.rect)) {
+                partly = &group.questions.at(q);
             }
         }
         if (!inQuestion && partly) {
@@ -559,9 +563,9 @@ bool BookCheck::readRegion(BookSettings &settings, const CheckedGroup &group, co
                                "olasılıkla başka bir zoomFactor ya da dpi ile ölçülmüş: "
                                "gruptaki zoomFactor=%5, dpiX=%6, dpiY=%7 değerlerini, bölgenin "
                                "ölçüldüğü resminkilerle karşılaştırın.")
-                    .arg(rectText(r),
-                         page.intersects(r.normalized()) ? QStringLiteral("yarısından çoğuyla")
-                                                         : QStringLiteral("tümüyle"))
+                    .arg(rectText(r), page.intersects(r.normalized())
+                                          ? QStringLiteral("yarısından çoğuyla")
+                                          : QStringLiteral("tümüyle"))
                     .arg(qRound(page.width()))
                     .arg(qRound(page.height()))
                     .arg(group.zoomFactor)
@@ -820,9 +824,9 @@ void BookCheck::checkPictures(BookSettings &settings)
     for (const Picture &picture : pictures) {
         const QString key = QLatin1String(picture.key);
         // A name already reported (missing, naming no file, leading out of data/) is not opened.
-        const bool reported = std::any_of(findings.cbegin(), findings.cend(), [&](const Finding &f) {
-            return f.group == info && f.key == key;
-        });
+        const bool reported =
+            std::any_of(findings.cbegin(), findings.cend(),
+                        [&](const Finding &f) { return f.group == info && f.key == key; });
         const QVariant value = settings.value(info + QLatin1Char('/') + key);
         if (reported || value.type() == QVariant::StringList || value.toString().isEmpty()) {
             continue;

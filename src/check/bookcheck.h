@@ -23,6 +23,8 @@ public:
     static constexpr int SplashMaxHeight = 1080;
     // Longer answers are too long without being laid out.
     static constexpr int MaxAnswerLength = 20000;
+    // Region comparisons within one page group.
+    static constexpr qint64 MaxComparisons = 20000000;
 
     // Runs every check; the findings come in the order of the file (Info, the page groups, Toc) with
     // the numbering of the questions across the book last but one.

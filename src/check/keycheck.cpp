@@ -25,8 +25,8 @@ QStringList keys(std::initializer_list<const char *> names)
 
 QStringList questionKeys()
 {
-    QStringList list = keys({BookKey::Index, BookKey::Area, BookKey::Rect, BookKey::PageNumber,
-                             BookKey::Answer});
+    QStringList list =
+        keys({BookKey::Index, BookKey::Area, BookKey::Rect, BookKey::PageNumber, BookKey::Answer});
     for (const char *link : BookKey::Links) {
         list.append(QLatin1String(link));
     }
@@ -96,8 +96,7 @@ public:
                 continue;
             }
             // The table of contents is a top-level array: its entries are the group's numbers.
-            const QString entry =
-                topLevel ? name : BookCheck::entryName(array, number - 1);
+            const QString entry = topLevel ? name : BookCheck::entryName(array, number - 1);
             settings.beginGroup(name);
             checkKeys(group, entry, entryKeys);
             checkNoGroups(group, entry, entryKeys);
@@ -126,8 +125,7 @@ public:
         if (count <= KeyCheck::MaxReported) {
             return;
         }
-        check->add(Finding::Warning, QStringLiteral("key-unknown"), QString(), QString(),
-                   QString(),
+        check->add(Finding::Warning, QStringLiteral("key-unknown"), QString(), QString(), QString(),
                    QStringLiteral("… ve %1 bilinmeyen anahtar daha; görüntüleyici onları okumaz.")
                        .arg(count - KeyCheck::MaxReported));
     }
@@ -195,8 +193,7 @@ void KeyCheck::run(BookCheck *check, IniReader &settings, const QStringList &pag
             }
             settings.beginGroup(name);
             walker.checkArray(group, name,
-                              name == QLatin1String(BookKey::QuestionItem) ? questions
-                                                                           : regionKeys,
+                              name == QLatin1String(BookKey::QuestionItem) ? questions : regionKeys,
                               false);
             settings.endGroup();
         }

@@ -42,7 +42,9 @@ double area(const QRectF &r)
 
 } // namespace
 
-PageLayoutCheck::PageLayoutCheck(BookCheck *check) : check(check) {}
+PageLayoutCheck::PageLayoutCheck(BookCheck *check) : check(check)
+{
+}
 
 QRectF PageLayoutCheck::onPage(const CheckedGroup &group, const QRectF &region)
 {
@@ -87,39 +89,53 @@ void PageLayoutCheck::checkCovers(const CheckedGroup &group)
                 // The curtain's handle stands just left of the region it covers.
                 over.setLeft(over.left() - BookContentLoader::ButtonSize);
             }
+            // One finding per curtain or cover, naming the first question it lies over and
+            // counting the others, so a file of thousands of them gives thousands of lines at most.
+            int first = -1;
+            int firstButton = -1;
+            int others = 0;
             for (int q = 0; q < group.questions.size() && work < WorkPerGroup; ++q) {
-                const CheckedQuestion &question = group.questions.at(q);
                 const QVector<QRectF> &rects = buttons.at(q);
                 work += rects.size();
-                int hit = -1;
-                for (int b = 0; b < rects.size() && hit < 0; ++b) {
-                    if (over.intersects(rects.at(b))) {
-                        hit = b;
+                for (int b = 0; b < rects.size(); ++b) {
+                    if (!over.intersects(rects.at(b))) {
+                        continue;
                     }
+                    if (first < 0) {
+                        first = q;
+                        firstButton = b;
+                    } else {
+                        ++others;
+                    }
+                    break;
                 }
-                if (hit < 0) {
-                    continue;
-                }
-                if (cover) {
-                    check->add(Finding::Error, QStringLiteral("cover-over-button"), group.name,
-                               region.entry, QLatin1String(BookKey::Rect),
-                               QStringLiteral("Kalıcı örtü %1, %2 sorusunun (index %3) bir "
-                                              "düğmesinin üstünde: düğme beyaz örtünün altında "
-                                              "görünmez.")
-                                   .arg(rectText(region.rect), question.region.entry)
-                                   .arg(question.index));
-                } else {
-                    check->add(Finding::Warning, QStringLiteral("curtain-over-button"),
-                               group.name, region.entry, QLatin1String(BookKey::Rect),
-                               QStringLiteral("Perde %1, %2 sorusunun (index %3) %4 düğmesinin "
-                                              "üstünde: perde kapalıyken düğme görünmez, açıkken "
-                                              "de dokunuşları perde aldığı için düğmeye "
-                                              "basılamaz. Perdeyi ya da sorunun area değerini "
-                                              "değiştirin.")
-                                   .arg(rectText(region.rect), question.region.entry)
-                                   .arg(question.index)
-                                   .arg(buttonName(question, hit)));
-                }
+            }
+            if (first < 0) {
+                continue;
+            }
+            const CheckedQuestion &question = group.questions.at(first);
+            const QString more = others > 0
+                                     ? QStringLiteral(" (ve %1 sorunun düğmeleri daha)").arg(others)
+                                     : QString();
+            if (cover) {
+                check->add(Finding::Error, QStringLiteral("cover-over-button"), group.name,
+                           region.entry, QLatin1String(BookKey::Rect),
+                           QStringLiteral("Kalıcı örtü %1, %2 sorusunun (index %3) bir "
+                                          "düğmesinin üstünde%4: düğme beyaz örtünün altında "
+                                          "görünmez.")
+                               .arg(rectText(region.rect), question.region.entry)
+                               .arg(question.index)
+                               .arg(more));
+            } else {
+                check->add(Finding::Warning, QStringLiteral("curtain-over-button"), group.name,
+                           region.entry, QLatin1String(BookKey::Rect),
+                           QStringLiteral("Perde %1, %2 sorusunun (index %3) %4 düğmesinin "
+                                          "üstünde%5: perde kapalıyken düğme görünmez, açıkken de "
+                                          "dokunuşları perde aldığı için düğmeye basılamaz. "
+                                          "Perdeyi ya da sorunun area değerini değiştirin.")
+                               .arg(rectText(region.rect), question.region.entry)
+                               .arg(question.index)
+                               .arg(buttonName(question, firstButton), more));
             }
         }
     }
@@ -179,8 +195,7 @@ void PageLayoutCheck::checkOverlaps(const CheckedGroup &group)
                        QStringLiteral("Soru bölgesi %1, %2 sorusunun (index %3) bölgesiyle büyük "
                                       "ölçüde örtüşüyor: iki sorunun düğmeleri ve slaytları aynı "
                                       "yeri gösterir. Bölgeleri ayrı ölçün.")
-                           .arg(rectText(questions.at(j).region.rect),
-                                questions.at(i).region.entry)
+                           .arg(rectText(questions.at(j).region.rect), questions.at(i).region.entry)
                            .arg(questions.at(i).index));
             break;
         }

@@ -22,6 +22,7 @@ private slots:
     void findings_data();
     void findings();
     void missingSettingsFile();
+    void countlessRegions();
     void guideExampleIsClean();
     void nearestKey_data();
     void nearestKey();
@@ -169,8 +170,8 @@ void TestBookCheck::findings_data()
         << QByteArray("questionItem\\1\\pageNumber=1") << "pagenumber-mismatch" << true << page
         << q1 << "pageNumber";
     QTest::newRow("area neither a side nor above")
-        << QByteArray("1\\area=0") << QByteArray("1\\area=5") << "area-above" << false << page
-        << q1 << "area";
+        << QByteArray("1\\area=0") << QByteArray("1\\area=5") << "area-above" << false << page << q1
+        << "area";
     QTest::newRow("media file missing")
         << QByteArray("image=resim.png") << QByteArray("image=Resim.png") << "link-missing" << true
         << page << q1 << "image";
@@ -191,9 +192,8 @@ void TestBookCheck::findings_data()
         << QByteArray("@Rect(150 520 100 40)") << QByteArray("@Rect(60 150 100 120)")
         << "curtain-over-button" << false << page << "curtainItem/1"
         << "rect";
-    QTest::newRow("key with a typo")
-        << QByteArray("1\\answer=42") << QByteArray("1\\anwser=42") << "key-unknown" << false
-        << page << q1 << "anwser";
+    QTest::newRow("key with a typo") << QByteArray("1\\answer=42") << QByteArray("1\\anwser=42")
+                                     << "key-unknown" << false << page << q1 << "anwser";
     QTest::newRow("unknown key in Info")
         << QByteArray("iconName=simge.png") << QByteArray("iconName=simge.png\nicon=simge.png")
         << "key-unknown" << false << info << none << "icon";
@@ -203,21 +203,23 @@ void TestBookCheck::findings_data()
         << none << "curtainItm";
     QTest::newRow("answer that must shrink")
         << QByteArray("answer=42")
-        << "answer=" + QByteArray("Dik üçgende hipotenüsün karesi dik kenarların kareleri "
-                                  "toplamına eşittir ve bu yüzden kenarları 3 ve 4 birim olan dik "
-                                  "üçgenin hipotenüsü tam olarak 5 birimdir")
+        << "answer="
+               + QByteArray("Dik üçgende hipotenüsün karesi dik kenarların kareleri "
+                            "toplamına eşittir ve bu yüzden kenarları 3 ve 4 birim olan dik "
+                            "üçgenin hipotenüsü tam olarak 5 birimdir")
         << "answer-shrunk" << false << page << q1 << "answer";
     QTest::newRow("answer that does not fit")
         << QByteArray("answer=42") << "answer=" + QByteArray("uzun bir cevap ").repeated(60)
         << "answer-too-long" << true << page << q1 << "answer";
     QTest::newRow("slides against the page order")
         << QByteArray()
-        << QByteArray("\n[Page2]\nzoomFactor=1\ndpiX=96\ndpiY=96\nquestionItem\\size=1\n"
-                      "questionItem\\1\\index=2\nquestionItem\\1\\area=0\n"
-                      "questionItem\\1\\pageNumber=2\nquestionItem\\1\\rect=@Rect(100 200 300 150)\n"
-                      "\n[Page1]\nzoomFactor=1\ndpiX=96\ndpiY=96\nquestionItem\\size=1\n"
-                      "questionItem\\1\\index=3\nquestionItem\\1\\area=0\n"
-                      "questionItem\\1\\pageNumber=1\nquestionItem\\1\\rect=@Rect(100 200 300 150)\n")
+        << QByteArray(
+               "\n[Page2]\nzoomFactor=1\ndpiX=96\ndpiY=96\nquestionItem\\size=1\n"
+               "questionItem\\1\\index=2\nquestionItem\\1\\area=0\n"
+               "questionItem\\1\\pageNumber=2\nquestionItem\\1\\rect=@Rect(100 200 300 150)\n"
+               "\n[Page1]\nzoomFactor=1\ndpiX=96\ndpiY=96\nquestionItem\\size=1\n"
+               "questionItem\\1\\index=3\nquestionItem\\1\\area=0\n"
+               "questionItem\\1\\pageNumber=1\nquestionItem\\1\\rect=@Rect(100 200 300 150)\n")
         << "index-order" << false << "Page1" << q1 << "index";
     QTest::newRow("question regions overlapping")
         << QByteArray("@Rect(100 500 300 100)") << QByteArray("@Rect(120 220 300 100)")
@@ -321,6 +323,29 @@ void TestBookCheck::missingSettingsFile()
     QCOMPARE(bookCheck.findings.first().code, QStringLiteral("settings-missing"));
 }
 
+void TestBookCheck::countlessRegions()
+{
+    // A page of thousands of questions in one place and curtains over all their buttons: each
+    // region gets its findings, never one for every pair of them.
+    const int questions = 3000;
+    const int curtains = 1000;
+    QByteArray group = "\n[Page1]\nzoomFactor=1\ndpiX=96\ndpiY=96\n";
+    group += "questionItem\\size=" + QByteArray::number(questions) + "\n";
+    for (int i = 1; i <= questions; ++i) {
+        const QByteArray entry = "questionItem\\" + QByteArray::number(i) + "\\";
+        group += entry + "index=" + QByteArray::number(i + 1) + "\n" + entry + "pageNumber=1\n"
+                 + entry + "rect=@Rect(100 300 300 200)\n";
+    }
+    group += "curtainItem\\size=" + QByteArray::number(curtains) + "\n";
+    for (int i = 1; i <= curtains; ++i) {
+        group += "curtainItem\\" + QByteArray::number(i) + "\\rect=@Rect(50 250 600 100)\n";
+    }
+    const QList<Finding> findings = check(BookFixture::changed(QByteArray(), group));
+    QVERIFY(!findings.isEmpty());
+    QVERIFY2(findings.size() < 3 * (questions + curtains),
+             qPrintable(QString::number(findings.size())));
+}
+
 void TestBookCheck::guideExampleIsClean()
 {
     // The data.ini that the README's guide for book authors shows, with the fixture's password and
@@ -353,11 +378,16 @@ void TestBookCheck::nearestKey_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("nearest");
 
-    QTest::newRow("two letters swapped") << "anwser" << "answer";
-    QTest::newRow("another case") << "PageNumber" << "pageNumber";
-    QTest::newRow("a letter missing") << "zoomFactr" << "zoomFactor";
-    QTest::newRow("too short to guess") << "idx" << "";
-    QTest::newRow("another word") << "rectangle" << "";
+    QTest::newRow("two letters swapped") << "anwser"
+                                         << "answer";
+    QTest::newRow("another case") << "PageNumber"
+                                  << "pageNumber";
+    QTest::newRow("a letter missing") << "zoomFactr"
+                                      << "zoomFactor";
+    QTest::newRow("too short to guess") << "idx"
+                                        << "";
+    QTest::newRow("another word") << "rectangle"
+                                  << "";
 }
 
 void TestBookCheck::nearestKey()
