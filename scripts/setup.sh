@@ -9,7 +9,6 @@ packages=(
     build-essential cmake pkg-config        # compiler, CMake and CTest
     qtbase5-dev qtbase5-dev-tools           # Qt 5 Core, Gui, Widgets, Test; moc, uic, rcc
     libpoppler-qt5-dev                      # PDF rendering
-    libqpdf-dev libqpdf29                   # the lesson export's PDF outline and page labels
     qpdf                                    # encrypts the sample book's PDF
     ffmpeg                                  # the sample book's sound and video
     fonts-dejavu-core                       # the fonts of the sample book and the user interface

@@ -31,7 +31,6 @@ ToolBar::ToolBar(QWidget *parent)
       colorButton(createToolButton(QStringLiteral("color"))),
       widthButton(createToolButton(QStringLiteral("width"))),
       calcButton(createToolButton(QStringLiteral("calc"))),
-      exportButton(createToolButton(QStringLiteral("export"))),
       countDownTimerButton(createToolButton(QStringLiteral("countdowntimer"))),
       minimizeButton(createToolButton(QStringLiteral("minimize"))),
       exitButton(createToolButton(QStringLiteral("exit")))
@@ -50,7 +49,7 @@ ToolBar::ToolBar(QWidget *parent)
           zoomOutButton, undoButton,     redoButton,     clearAllButton,       eraserButton,
           drawButton,    centerButton,   arrowButton,    lineButton,           highlightButton,
           colorButton,   widthButton,    shapeButton,    countDownTimerButton, multimediaButton,
-          calcButton,    exportButton,   minimizeButton, exitButton}) {
+          calcButton,    minimizeButton, exitButton}) {
         layout->addWidget(button);
     }
     layout->addStretch(1);

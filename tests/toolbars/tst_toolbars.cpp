@@ -84,8 +84,7 @@ void TestToolBars::buttonsAreTouchSizedIcons()
             QCOMPARE(button->parentWidget(), bar);
         }
     }
-    // The main bar's 27 buttons and the export button.
-    QCOMPARE(count, 27 + 1 + 5 + 7 + 3 + 6);
+    QCOMPARE(count, 27 + 5 + 7 + 3 + 6);
 }
 
 void TestToolBars::mainBarOrder()
@@ -98,12 +97,11 @@ void TestToolBars::mainBarOrder()
         bar.undoButton,           bar.redoButton,          bar.clearAllButton, bar.eraserButton,
         bar.drawButton,           bar.centerButton,        bar.arrowButton,    bar.lineButton,
         bar.highlightButton,      bar.colorButton,         bar.widthButton,    bar.shapeButton,
-        bar.countDownTimerButton, bar.multimediaButton,    bar.calcButton,     bar.exportButton,
-        bar.minimizeButton,       bar.exitButton,          bar.rightPreviousButton,
-        bar.rightNextButton};
+        bar.countDownTimerButton, bar.multimediaButton,    bar.calcButton,     bar.minimizeButton,
+        bar.exitButton,           bar.rightPreviousButton, bar.rightNextButton};
     QCOMPARE(laidOut(&bar), expected);
     // Stretches after the left page pair and before the right one.
-    QCOMPARE(stretchPositions(&bar), (QList<int>{2, 27}));
+    QCOMPARE(stretchPositions(&bar), (QList<int>{2, 26}));
     QCOMPARE(bar.layout()->contentsMargins(), QMargins(0, 0, 0, 0));
 }
 
