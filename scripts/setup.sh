@@ -12,6 +12,7 @@ packages=(
     qpdf                                    # encrypts the sample book's PDF
     ffmpeg                                  # the sample book's sound and video
     fonts-dejavu-core                       # the fonts of the sample book and the user interface
+    fonts-liberation                        # the answer display's font: answers wrap alike on every machine
     qtmultimedia5-dev libqt5multimedia5-plugins  # Qt Multimedia: video and sound inside the program
     gstreamer1.0-plugins-good gstreamer1.0-libav  # its plugins: WebM, Ogg, MP3, WAV; H.264 and AAC
     gstreamer1.0-tools                      # gst-launch-1.0 makes the media tests' small films

@@ -2,6 +2,7 @@
 
 #include "annotation/toolmode.h"
 #include "base/fingerbuttons.h"
+#include "base/screenscale.h"
 #include "ini/iniprefetch.h"
 #include "content/answerbox.h"
 #include "content/toolbox.h"
@@ -347,9 +348,9 @@ void MainWindow::toggleSecondaryBar(QToolButton *button, QWidget *bar, bool chec
     // positions inside the tool bar serve directly as screen positions of the floating bar.
     int x = button->geometry().left();
     if (bar == contentsToolBar) {
-        x -= 150;
+        x -= ScreenScale::px(150);
     }
-    bar->move(x, stackedWidget->height() - 70);
+    bar->move(x, stackedWidget->height() - ScreenScale::px(70));
 
     for (const SecondaryBar &other : secondaryBars) {
         if (other.bar != bar) {
