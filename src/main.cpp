@@ -1,23 +1,36 @@
 #include "base/booksettings.h"
 #include "base/log.h"
-#include "base/screenscale.h"
+#include "base/outsidefile.h"
 #include "media/desktopopener.h"
+#include "base/screenscale.h"
 #include "shell/instancelock.h"
 #include "shell/mainwindow.h"
 #include "shell/recoverykeeper.h"
 #include "shell/terminationsignals.h"
+#include "tools/notelabel.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QSplashScreen>
 #include <QThread>
 
 #include <memory>
+
+namespace {
+
+// The book's splash and icon: a file of at most 32 MB whose header claims at most 8192 × 8192
+// pixels (a PNG of a few bytes may claim 40 GB), checked before it is decoded.
+constexpr qint64 BookPictureMaxBytes = 32 * 1024 * 1024;
+const QSize BookPictureMaxPixels(8192, 8192);
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -46,14 +59,32 @@ int main(int argc, char *argv[])
     }
 
     BookSettings settings;
-    const QString splashPath =
-        QStringLiteral("./data/%1")
-            .arg(settings.value(QStringLiteral("Info/splashName")).toString());
-    const QString iconPath =
-        QStringLiteral("./data/%1").arg(settings.value(QStringLiteral("Info/iconName")).toString());
+    // The book's pictures are read only from data/, only when they are regular files of a bounded
+    // size and picture size; a refusal is logged and said once the window is up.
+    QStringList refusals;
+    const auto bookPicture = [&settings, &refusals](const char *key) {
+        const QString name = settings.value(QLatin1String(key)).toString();
+        if (name.isEmpty()) {
+            return QImage();
+        }
+        QString reason;
+        const QString path = OutsideFile::insideData(name, &reason);
+        const QImage image =
+            path.isEmpty() ? QImage()
+                           : OutsideFile::readImage(path, BookPictureMaxBytes, BookPictureMaxPixels,
+                                                     &reason);
+        if (image.isNull()) {
+            qDebug().noquote() << QStringLiteral("Refused the book's picture %1: ")
+                                          .arg(QLatin1String(key))
+                                      + reason;
+            refusals.append(reason);
+        }
+        return image;
+    };
+    const QImage icon = bookPicture("Info/iconName");
 
     // The splash keeps the book's size on a 1080-line screen and smaller, never larger.
-    QPixmap splashPicture(splashPath);
+    QPixmap splashPicture = QPixmap::fromImage(bookPicture("Info/splashName"));
     if (!splashPicture.isNull() && ScreenScale::factor() < 1.0) {
         splashPicture = splashPicture.scaled(ScreenScale::size(splashPicture.size()),
                                              Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -83,7 +114,7 @@ int main(int argc, char *argv[])
                                       .arg(number);
             QCoreApplication::exit(0);
         });
-    window.setWindowIcon(QIcon(iconPath));
+    window.setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     // Without a window manager (a kiosk session) a bare full-screen request leaves the window small:
     // give it the screen's geometry first. The book is laid out for that size before it is shown.
@@ -100,6 +131,9 @@ int main(int argc, char *argv[])
     window.showFullScreen();
     splash->finish(&window);
     splash.reset();
+    if (!refusals.isEmpty()) {
+        NoteLabel::showOver(&window, refusals.join(QLatin1Char(' ')));
+    }
     // A signal during start-up ended the loops that ran so far; the main one must not start.
     if (terminated) {
         return 0;

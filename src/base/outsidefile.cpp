@@ -2,11 +2,14 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +49,38 @@ QString refusal(const QString &path)
     if (!QFileInfo(path).isReadable()) {
         return tr("“%1” dosyası okunamıyor.").arg(name);
     }
+    return QString();
+}
+
+QString openRefusal(const QString &path)
+{
+    const QString refused = refusal(path);
+    if (!refused.isEmpty()) {
+        return refused;
+    }
+    const QString name = QFileInfo(path).fileName();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return tr("“%1” dosyası açılamıyor.").arg(name);
+    }
+    struct stat status;
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(fd);
+    return regular ? QString() : tr("“%1” sıradan bir dosya değil (bir aygıt ya da boru).").arg(name);
+}
+
+QString insideData(const QString &name, QString *reason)
+{
+    const QString path = QStringLiteral("./data/%1").arg(name);
+    const auto resolved = [](const QFileInfo &info) {
+        return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    };
+    const QString folder = resolved(QFileInfo(QDir::current().absoluteFilePath(QStringLiteral("data"))));
+    if (resolved(QFileInfo(path)).startsWith(folder + QLatin1Char('/'))) {
+        return path;
+    }
+    say(reason, tr("“%1” data klasörünün dışında; kitabın dosyaları data/ içinde olmalı.")
+                    .arg(name));
     return QString();
 }
 

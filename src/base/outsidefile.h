@@ -16,6 +16,17 @@ namespace OutsideFile {
 // the file by its name only.
 QString refusal(const QString &path);
 
+// The same, told by opening the file without blocking and asking the open file what it is, so that
+// a FIFO put in its place after a look at its name cannot hold the program in open(). Nothing is
+// read. For a file that another library opens by its name (the book's PDF).
+QString openRefusal(const QString &path);
+
+// The path "./data/<name>" of a file that the book's settings name (pdfName, splashName,
+// iconName), when it lies inside ./data/ by its canonical path (".." and symbolic links resolved,
+// as for the book's links); otherwise empty, with the reason. A name of a file that is not there
+// gives its path while the path stays inside, so that the caller tells it missing.
+QString insideData(const QString &name, QString *reason = nullptr);
+
 // The whole file when it is a regular file of at most maxBytes; otherwise false, with the reason.
 bool readAll(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *reason = nullptr);
 

@@ -13,6 +13,7 @@
 #include "content/filebutton.h"
 #include "content/questionslides.h"
 #include "display/pdfdocument.h"
+#include "display/pdfhealth.h"
 #include "display/pdfpage.h"
 
 #include <QDir>
@@ -211,7 +212,15 @@ void BookCheck::checkInfo(BookSettings &settings)
                 QStringLiteral("%1 yazılmamış (%2).").arg(key, QString::fromUtf8(name.what)));
             continue;
         }
-        // The viewer puts the value into "./data/%1" as it stands.
+        // The viewer puts the value into "./data/%1" as it stands, and reads it only inside data/.
+        QString outside;
+        if (OutsideFile::insideData(value, &outside).isEmpty()) {
+            add(Finding::Error, QStringLiteral("info-file-outside"), Info, QString(), key,
+                QStringLiteral("%1 dosyası data/ klasörünün dışını gösteriyor; görüntüleyici onu "
+                               "okumaz (%2). Dosyayı data/ içine koyup yalnızca adını yazın.")
+                    .arg(value, QString::fromUtf8(name.what)));
+            continue;
+        }
         const QString path = QStringLiteral("./data/%1").arg(value);
         const QFileInfo info(path);
         if (!info.isFile() || !info.isReadable()) {
@@ -248,12 +257,19 @@ void BookCheck::checkInfo(BookSettings &settings)
 
 void BookCheck::checkDocument(BookSettings &settings, const QString &pdfPath)
 {
+    const QString key = QStringLiteral("pdfName");
+    // A file cut short or padded is told before the library reads all of it to rebuild it.
+    const QString end = PdfHealth::endDamage(pdfPath);
+    if (!end.isEmpty()) {
+        add(Finding::Error, QStringLiteral("pdf-damaged"), Info, QString(), key,
+            end + QStringLiteral(" Görüntüleyici sayfa göstermez."));
+        return;
+    }
     PdfDocument &document = PdfDocument::instance();
     // Without any password first: a book that opens so is not protected. Then as the viewer opens it,
     // which leaves the document loaded for the page sizes and the pictures.
     const bool opensWithout = document.load(pdfPath, QByteArray());
     const bool opens = document.load(pdfPath, settings.documentPassword());
-    const QString key = QStringLiteral("pdfName");
     if (!opens && document.lastLoadWasLocked()) {
         add(Finding::Error, QStringLiteral("pdf-locked"), Info, QString(), key,
             QStringLiteral("PDF dosyası belge parolasıyla açılmıyor: documentPassword bu dosyanın "
@@ -265,6 +281,11 @@ void BookCheck::checkDocument(BookSettings &settings, const QString &pdfPath)
             QStringLiteral("PDF dosyası okunamıyor: bozuk ya da bir PDF dosyası değil. "
                            "Görüntüleyici sayfa göstermez."));
         return;
+    }
+    const QString blank = PdfHealth::pageDamage(document, pdfPath);
+    if (!blank.isEmpty()) {
+        add(Finding::Error, QStringLiteral("pdf-damaged"), Info, QString(), key,
+            blank + QStringLiteral(" Görüntüleyici boş sayfalar gösterir."));
     }
     if (opensWithout) {
         add(Finding::Warning, QStringLiteral("pdf-not-encrypted"), Info, QString(), key,

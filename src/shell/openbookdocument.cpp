@@ -1,7 +1,9 @@
 #include "shell/openbookdocument.h"
 
 #include "base/booksettings.h"
+#include "base/outsidefile.h"
 #include "display/pdfdocument.h"
+#include "display/pdfhealth.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -34,25 +36,60 @@ QString openBookDocument()
     BookSettings settings;
     settings.beginGroup(QLatin1String(InfoKey::Group));
     const QString pdfName = settings.value(QLatin1String(InfoKey::PdfName)).toString();
-    const QString path = QStringLiteral("./data/%1").arg(pdfName);
     settings.endGroup();
 
-    // Only tests that the file can be read; the library opens it itself.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << QStringLiteral("Pdf file read error: ") + file.errorString();
+    // Only the book's own folder is read: a name that leads out of data/ is refused.
+    QString outside;
+    const QString path =
+        pdfName.isEmpty() ? QStringLiteral("./data/") : OutsideFile::insideData(pdfName, &outside);
+    if (path.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("Pdf file read error: ")
+                                  + QStringLiteral("the name leads outside ./data/");
+        return withLogHint(outside);
+    }
+    // Only tests that the file is a regular file that can be read, without blocking on a FIFO
+    // and without reading it; the library opens it itself.
+    const QString refused = OutsideFile::openRefusal(path);
+    if (!refused.isEmpty()) {
+        // The file system's own words where an open cannot block (no file, a folder).
+        QString error = QStringLiteral("not a regular file");
+        if (!QFileInfo::exists(path) || QFileInfo(path).isDir()) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            error = file.errorString();
+        }
+        qDebug().noquote() << QStringLiteral("Pdf file read error: ") + error;
         if (!settings.exists()) {
             return withLogHint(tr("data/data.ini dosyası yok."));
         }
         if (pdfName.isEmpty()) {
             return withLogHint(tr("data.ini dosyasında pdfName ayarı yok."));
         }
-        return withLogHint(tr("“%1” dosyası data klasöründe yok.").arg(pdfName));
+        if (!QFileInfo::exists(path)) {
+            return withLogHint(tr("“%1” dosyası data klasöründe yok.").arg(pdfName));
+        }
+        return withLogHint(refused);
+    }
+    // A file cut short or padded would make the library read all of it to rebuild it, and show
+    // blank pages after all.
+    const QString end = PdfHealth::endDamage(path);
+    if (!end.isEmpty()) {
+        qDebug() << "Document load error";
+        qCWarning(lc).noquote() << "The book's file" << QFileInfo(path).fileName()
+                                << "is cut short or damaged: no cross-reference at its end";
+        return withLogHint(end);
     }
     const QByteArray password = settings.documentPassword();
     PdfDocument &document = PdfDocument::instance();
     document.load(path, password);
     if (document.isLoaded()) {
+        // The library loads a damaged file all the same; its errors tell that pages come out blank.
+        const QString damage = PdfHealth::pageDamage(document, path);
+        if (!damage.isEmpty()) {
+            qCWarning(lc).noquote() << "The book's file" << QFileInfo(path).fileName()
+                                    << "is damaged: its first page renders with errors";
+            return withLogHint(damage);
+        }
         return QString();
     }
     qDebug() << "Document load error";

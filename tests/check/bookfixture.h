@@ -87,6 +87,14 @@ inline bool make(const QString &folder, const QByteArray &settingsText)
         return false;
     }
     {
+        // The book cut by 100 bytes, as a stick pulled out during a copy leaves it.
+        QFile book(data.filePath(QStringLiteral("kitap.pdf")));
+        if (!book.open(QIODevice::ReadOnly)
+            || !writeFile(data.filePath(QStringLiteral("kesik.pdf")), book.readAll().chopped(100))) {
+            return false;
+        }
+    }
+    {
         QPdfWriter plain(data.filePath(QStringLiteral("acik.pdf")));
         plain.setPageSize(QPageSize(QPageSize::A4));
         QPainter painter(&plain);

@@ -113,6 +113,15 @@ void TestBookCheck::findings_data()
     QTest::newRow("not a PDF") << QByteArray("pdfName=kitap.pdf")
                                << QByteArray("pdfName=acilis.png") << "pdf-damaged" << true << info
                                << none << "pdfName";
+    QTest::newRow("PDF cut short") << QByteArray("pdfName=kitap.pdf")
+                                   << QByteArray("pdfName=kesik.pdf") << "pdf-damaged" << true
+                                   << info << none << "pdfName";
+    QTest::newRow("PDF name outside data")
+        << QByteArray("pdfName=kitap.pdf") << QByteArray("pdfName=../data/../../kitap.pdf")
+        << "info-file-outside" << true << info << none << "pdfName";
+    QTest::newRow("splash name outside data")
+        << QByteArray("splashName=acilis.png") << QByteArray("splashName=../../../../etc/passwd")
+        << "info-file-outside" << true << info << none << "splashName";
     QTest::newRow("PDF not encrypted")
         << QByteArray("pdfName=kitap.pdf") << QByteArray("pdfName=acik.pdf") << "pdf-not-encrypted"
         << false << info << none << "pdfName";

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace {
@@ -49,6 +51,7 @@ private slots:
     void failures_data();
     void failures();
     void opensTurkishNamedBook();
+    void blankPagesSaid();
     void bookViewShowsTheReason();
 
 private:
@@ -120,7 +123,23 @@ void TestOpenBookDocument::makeBook(const QString &folder, const QByteArray &ini
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(ini);
     }
-    if (pdfName == QLatin1String("junk.pdf")) {
+    if (pdfName == QLatin1String("fifo.pdf")) {
+        QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("/data/fifo.pdf")).constData(),
+                         0600)
+                == 0);
+    } else if (pdfName == QLatin1String("cut.pdf") || pdfName == QLatin1String("padded.pdf")) {
+        QFile source(lockedPdf);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        if (pdfName == QLatin1String("cut.pdf")) {
+            bytes.chop(100);
+        } else {
+            bytes.append(QByteArray(4 * 1024 * 1024, '\0'));
+        }
+        QFile damaged(folder + QStringLiteral("/data/") + pdfName);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        QCOMPARE(damaged.write(bytes), qint64(bytes.size()));
+    } else if (pdfName == QLatin1String("junk.pdf")) {
         QFile junk(folder + QStringLiteral("/data/junk.pdf"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a PDF at all\n");
@@ -164,6 +183,23 @@ void TestOpenBookDocument::failures_data()
     QTest::newRow("not a PDF") << true << "[Info]\npdfName=junk.pdf\ndocumentPassword=" + password
                                << QStringLiteral("junk.pdf") << loadError << false
                                << QStringLiteral("“junk.pdf” dosyası bozuk");
+    // A FIFO would block the start for ever in the open.
+    QTest::newRow("PDF is a FIFO") << true << "[Info]\npdfName=fifo.pdf\ndocumentPassword=" + password
+                                   << QStringLiteral("fifo.pdf")
+                                   << readError + QStringLiteral("not a regular file") << false
+                                   << QStringLiteral("“fifo.pdf” sıradan bir dosya değil");
+    QTest::newRow("name leads outside data")
+        << true << "[Info]\npdfName=../../locked.pdf\ndocumentPassword=" + password << QString()
+        << readError + QStringLiteral("the name leads outside ./data/") << false
+        << QStringLiteral("data klasörünün dışında");
+    QTest::newRow("PDF cut by 100 bytes")
+        << true << "[Info]\npdfName=cut.pdf\ndocumentPassword=" + password
+        << QStringLiteral("cut.pdf") << loadError << false
+        << QStringLiteral("“cut.pdf” dosyası bozuk ya da eksik");
+    QTest::newRow("PDF padded with zeros")
+        << true << "[Info]\npdfName=padded.pdf\ndocumentPassword=" + password
+        << QStringLiteral("padded.pdf") << loadError << false
+        << QStringLiteral("“padded.pdf” dosyası bozuk ya da eksik");
     QTest::newRow("no password setting")
         << true << book << QStringLiteral("book.pdf") << loadError << true
         << QStringLiteral("documentPassword ayarı eksik ya da 64 haneli");
@@ -210,6 +246,27 @@ void TestOpenBookDocument::failures()
     });
     QCOMPARE(noted, passwordRefused);
     checkNoSecretIn({PdfFixture::ownerPassword(), PdfFixture::userPassword(), QByteArray(64, 'A')});
+}
+
+// A cut file that still ends as a PDF ends loads, with its pages lost: only the library's errors
+// tell, and the teacher reads the reason instead of blank pages.
+void TestOpenBookDocument::blankPagesSaid()
+{
+    const QString folder = dir.filePath(QStringLiteral("blank"));
+    makeBook(folder, "[Info]\npdfName=cut.pdf\ndocumentPassword=" + PdfFixture::ownerPassword(),
+             QStringLiteral("cut.pdf"));
+    {
+        QFile file(folder + QStringLiteral("/data/cut.pdf"));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\nstartxref\n0\n%%EOF\n");
+    }
+    QVERIFY(QDir::setCurrent(folder));
+
+    const QString line = openBookDocument();
+
+    QVERIFY2(line.contains(QStringLiteral("“cut.pdf” dosyası bozuk; sayfaları gösterilemiyor")),
+             qPrintable(line));
+    checkNoSecretIn({PdfFixture::ownerPassword()});
 }
 
 void TestOpenBookDocument::opensTurkishNamedBook()
