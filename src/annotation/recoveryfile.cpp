@@ -3,11 +3,14 @@
 #include "ini/inireader.h"
 #include "ini/iniwriter.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -87,21 +90,33 @@ bool RecoveryFile::readNote(IniReader &reader, Base *base, QStringList *pages)
     return complete && sizeOk && modifiedOk;
 }
 
-bool RecoveryFile::store(const QString &path, const QByteArray &bytes)
+bool RecoveryFile::store(const QString &path, const QByteArray &bytes, QString *reason)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    const auto fail = [reason](bool full) {
+        if (reason) {
+            *reason = full ? QCoreApplication::translate("RecoveryFile", "diskte yer kalmadı.")
+                           : QCoreApplication::translate("RecoveryFile",
+                                                         "user/ klasörüne yazılamıyor.");
+        }
         return false;
+    };
+    // A full disk, a quota or a file size limit: the write or the sync tells it by errno.
+    const auto noRoom = [] { return errno == ENOSPC || errno == EDQUOT || errno == EFBIG; };
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return fail(false);
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+        return fail(noRoom());
     }
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        const bool full = noRoom() || file.error() == QFileDevice::ResourceError;
         file.cancelWriting();
-        return false;
+        return fail(full);
     }
     if (!file.commit()) {
-        return false;
+        return fail(noRoom());
     }
     syncFolder(path);
     return true;

@@ -38,7 +38,8 @@ public:
 
     // Replaces the file at path by bytes: a temporary file in the same folder, synced to the disk
     // before it is renamed, and the folder synced after. False, the old file unchanged, on failure.
-    static bool store(const QString &path, const QByteArray &bytes);
+    // reason, when the write fails, tells a full disk from a folder that cannot be written.
+    static bool store(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
     // Renames a recovery file that is not brought back to "<name>-YYYYMMDD-HHMMSS" beside it, so
     // that nothing a teacher drew is ever deleted. Returns the new name, or empty when the file
     // could not be renamed (it then stays where it is).

@@ -9,6 +9,7 @@
 #include "ini/inireader.h"
 #include "ini/iniwriter.h"
 #include "display/view.h"
+#include "tools/notelabel.h"
 
 #include <QDebug>
 #include <QFile>
@@ -64,11 +65,13 @@ RecoveryKeeper::RecoveryKeeper(const QList<Entry> &entries, QObject *parent)
       workerContext(new QObject),
       written(entries.size(), false),
       generations(new std::atomic<int>[entries.size()]),
-      storeFailing(new std::atomic<bool>[entries.size()])
+      storeFailing(new std::atomic<bool>[entries.size()]),
+      failuresInRow(new std::atomic<int>[entries.size()])
 {
     for (int i = 0; i < entries.size(); ++i) {
         generations[i] = 0;
         storeFailing[i] = false;
+        failuresInRow[i] = 0;
         // A file left from before this run counts as there until it is offered or replaced.
         written[i] = QFileInfo::exists(RecoveryFile::pathFor(entries.at(i).path));
     }
@@ -100,6 +103,7 @@ QString RecoveryKeeper::questionText()
 
 void RecoveryKeeper::offerRestore(QWidget *parent, std::function<void()> then)
 {
+    noteOver = parent;
     afterOffer = std::move(then);
     offers.clear();
     for (int i = 0; i < entries.size(); ++i) {
@@ -314,8 +318,9 @@ void RecoveryKeeper::queueStore(int entry, const std::shared_ptr<IniWriter> &cha
     std::atomic<int> *latest = &generations[entry];
     const QString basePath = entries.at(entry).path;
     std::atomic<bool> *failing = &storeFailing[entry];
-    QMetaObject::invokeMethod(workerContext, [latest, failing, generation, basePath, changes,
-                                              pages] {
+    std::atomic<int> *inRow = &failuresInRow[entry];
+    QMetaObject::invokeMethod(workerContext, [this, latest, failing, inRow, generation, basePath,
+                                              changes, pages] {
         if (latest->load() != generation) {
             return;
         }
@@ -327,13 +332,30 @@ void RecoveryKeeper::queueStore(int entry, const std::shared_ptr<IniWriter> &cha
         RecoveryFile::writeNote(merged, base, pages);
         const QString path = RecoveryFile::pathFor(basePath);
         // A full or read-only disk fails every write: said once, and again after it worked.
-        const bool stored = RecoveryFile::store(path, merged.contents());
+        QString reason;
+        const bool stored = RecoveryFile::store(path, merged.contents(), &reason);
         if (!stored && !failing->exchange(true)) {
             qDebug().noquote() << QStringLiteral("Recovery file %1 could not be written").arg(path);
         } else if (stored) {
             *failing = false;
         }
+        // One failure may be a moment's trouble; the second in a row is said on screen, once
+        // until a write works again. The keeper outlives its worker's queue.
+        if (stored) {
+            *inRow = 0;
+        } else if (++*inRow == 2) {
+            QMetaObject::invokeMethod(this, [this, reason] { sayFailure(reason); },
+                                      Qt::QueuedConnection);
+        }
     });
+}
+
+void RecoveryKeeper::sayFailure(const QString &reason)
+{
+    qDebug().noquote() << QStringLiteral("Recovery files are not being written; told on screen");
+    if (noteOver) {
+        NoteLabel::showOver(noteOver, tr("Kurtarma dosyası yazılamıyor: %1").arg(reason));
+    }
 }
 
 void RecoveryKeeper::queueRemove(int entry)

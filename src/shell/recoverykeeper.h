@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -105,4 +106,9 @@ private:
     std::unique_ptr<std::atomic<int>[]> generations;
     // Whether the last write of each entry failed (and was logged).
     std::unique_ptr<std::atomic<bool>[]> storeFailing;
+    // The writes of each entry that failed in a row: at the second the teacher is told, once, that
+    // the lesson is not being kept.
+    std::unique_ptr<std::atomic<int>[]> failuresInRow;
+    void sayFailure(const QString &reason);
+    QPointer<QWidget> noteOver;
 };

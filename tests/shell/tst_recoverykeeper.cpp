@@ -13,6 +13,7 @@
 #include "annotation/toolmode.h"
 #include "ini/inireader.h"
 #include "shell/recoverykeeper.h"
+#include "tools/notelabel.h"
 
 #include <QDir>
 #include <QFile>
@@ -328,19 +329,29 @@ void TestRecoveryKeeper::fullDiskIsLoggedOnce()
 {
     PlainView view(1);
     auto keeper = keeperFor(view);
-    keeper->offerRestore(nullptr);
+    QWidget window;
+    keeper->offerRestore(&window);
     const auto failures = [] {
         return LogCatcher::text().count(QStringLiteral("could not be written"));
+    };
+    const auto note = [&window] {
+        const NoteLabel *label = window.findChild<NoteLabel *>();
+        return label ? label->text() : QString();
     };
     {
         const FileSizeLimit full(64);
         stroke(view.scenes.at(0), 50);
         QTRY_COMPARE_WITH_TIMEOUT(failures(), 1, 1500);
+        // One failed write may be a moment's trouble: no note yet.
+        QCoreApplication::processEvents();
+        QCOMPARE(note(), QString());
         stroke(view.scenes.at(0), 90);
         keeper->writeNow();
         // Said once, not at every write while the disk stays full; the pen was never held up.
         QCOMPARE(failures(), 1);
         QVERIFY(!QFile::exists(Recovery));
+        // The second failure in a row tells the teacher that the lesson is not being kept.
+        QTRY_COMPARE(note(), QStringLiteral("Kurtarma dosyası yazılamıyor: diskte yer kalmadı."));
     }
     // Once there is room again the lesson is on the disk.
     keeper->start();
