@@ -13,6 +13,7 @@
 #include "media/soundoutput.h"
 #include "tools/notelabel.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QFileInfo>
@@ -21,7 +22,20 @@
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Time for the player's streaming threads to end after it is deleted.
+constexpr int ReleaseDelayMilliseconds = 500;
+
+} // namespace
 
 MediaViewer *MediaViewer::open(const QString &path, QWidget *over)
 {
@@ -154,6 +168,13 @@ void MediaViewer::closeViewer()
     }
     emit closed();
     deleteLater();
+#ifdef __GLIBC__
+    // A film or a large picture leaves hundreds of megabytes freed in the allocator's pools of the
+    // threads that decoded it; they go back to the system once the viewer and its player are gone.
+    // Trimming walks every pool and takes a while: it runs on a worker, not in the pen's way.
+    QTimer::singleShot(ReleaseDelayMilliseconds, qApp,
+                       [] { QtConcurrent::run([] { malloc_trim(0); }); });
+#endif
 }
 
 void MediaViewer::failWith(const QString &note, const QString &logLine)

@@ -73,7 +73,7 @@ PlayerPane::PlayerPane(const QString &path, QWidget *parent)
     });
     connect(surface, &VideoSurface::frameChanged, this, [this] {
         update();
-        if (!firstShown && !surface->currentFrame().isNull()) {
+        if (!firstShown && surface->hasFrame()) {
             firstShown = true;
             emit shown();
         }
@@ -249,13 +249,12 @@ void PlayerPane::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    const QImage &frame = surface->currentFrame();
-    if (videoShown && !frame.isNull()) {
-        QSizeF shown = QSizeF(frame.size()) / devicePixelRatioF();
+    if (videoShown && surface->hasFrame()) {
+        QSizeF shown = QSizeF(surface->frameSize()) / devicePixelRatioF();
         shown.scale(size(), Qt::KeepAspectRatio);
         const QRectF target(
             QRectF(rect()).center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
-        painter.drawImage(target, frame);
+        surface->paint(&painter, target);
         return;
     }
     // A film shows black until its first frame; the sound player is for a file without a picture.

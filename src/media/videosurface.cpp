@@ -1,5 +1,8 @@
 #include "media/videosurface.h"
 
+#include <QImage>
+#include <QPainter>
+
 VideoSurface::VideoSurface(QObject *parent) : QAbstractVideoSurface(parent) {}
 
 QList<QVideoFrame::PixelFormat>
@@ -14,19 +17,32 @@ VideoSurface::supportedPixelFormats(QAbstractVideoBuffer::HandleType type) const
 
 bool VideoSurface::present(const QVideoFrame &source)
 {
-    QVideoFrame mapped(source);
-    if (!mapped.map(QAbstractVideoBuffer::ReadOnly)) {
+    if (QVideoFrame::imageFormatFromPixelFormat(source.pixelFormat()) == QImage::Format_Invalid
+        || source.width() <= 0 || source.height() <= 0) {
         return true;
     }
-    const QImage::Format format = QVideoFrame::imageFormatFromPixelFormat(mapped.pixelFormat());
-    if (format != QImage::Format_Invalid && mapped.width() > 0 && mapped.height() > 0) {
-        // The buffer goes back to the framework after unmap(): the picture keeps a copy.
-        frame = QImage(mapped.bits(), mapped.width(), mapped.height(), mapped.bytesPerLine(),
-                       format)
-                    .copy();
-        ++presented;
-    }
-    mapped.unmap();
+    frame = source;
+    ++presented;
     emit frameChanged();
+    return true;
+}
+
+void VideoSurface::stop()
+{
+    // The framework takes its buffers back.
+    frame = QVideoFrame();
+    QAbstractVideoSurface::stop();
+}
+
+bool VideoSurface::paint(QPainter *painter, const QRectF &target)
+{
+    if (!frame.isValid() || !frame.map(QAbstractVideoBuffer::ReadOnly)) {
+        return false;
+    }
+    // The picture only borrows the mapped buffer while it is drawn.
+    const QImage image(frame.bits(), frame.width(), frame.height(), frame.bytesPerLine(),
+                       QVideoFrame::imageFormatFromPixelFormat(frame.pixelFormat()));
+    painter->drawImage(target, image);
+    frame.unmap();
     return true;
 }

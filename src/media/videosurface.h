@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QAbstractVideoSurface>
-#include <QImage>
+#include <QVideoFrame>
 
-// Receives the player's frames as RGB pictures for the player pane to paint. It asks only for RGB
-// formats, so the conversion from the film's own format runs in the media framework's streaming
-// thread, not on the GUI thread; here a frame is only copied out of its buffer.
+QT_BEGIN_NAMESPACE
+class QPainter;
+QT_END_NAMESPACE
+
+// Receives the player's frames for the player pane to paint. It asks only for RGB formats, so the
+// conversion from the film's own format runs in the media framework's streaming thread, not on the
+// GUI thread; here a frame is only kept (its buffer is shared, not copied) until the next one.
 class VideoSurface : public QAbstractVideoSurface
 {
     Q_OBJECT
@@ -16,14 +20,18 @@ public:
     QList<QVideoFrame::PixelFormat>
     supportedPixelFormats(QAbstractVideoBuffer::HandleType type) const override;
     bool present(const QVideoFrame &frame) override;
+    void stop() override;
 
-    const QImage &currentFrame() const { return frame; }
+    bool hasFrame() const { return frame.isValid(); }
+    QSize frameSize() const { return frame.size(); }
     int framesPresented() const { return presented; }
+    // Draws the kept frame into target; false when there is none to draw.
+    bool paint(QPainter *painter, const QRectF &target);
 
 signals:
     void frameChanged();
 
 private:
-    QImage frame;
+    QVideoFrame frame;
     int presented = 0;
 };

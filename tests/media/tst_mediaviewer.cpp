@@ -142,6 +142,7 @@ void TestMediaViewer::videoMoves()
     QVERIFY(player);
     QTRY_VERIFY_WITH_TIMEOUT(player->surface->framesPresented() >= 2, 10000);
     QVERIFY(player->hasVideo());
+    QTRY_VERIFY(player->timeLabel->text().startsWith(QStringLiteral("00:0")));
     const QImage first = player->grab().toImage();
     const int seen = player->surface->framesPresented();
     QTRY_VERIFY_WITH_TIMEOUT(player->surface->framesPresented() >= seen + 10, 10000);
