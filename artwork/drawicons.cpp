@@ -741,6 +741,98 @@ void drawApplication(QPainter &p, const Style &s)
     stroked(p, wave, red, 7);
 }
 
+// ---- geometry instruments ------------------------------------------------------------------------
+
+// A straight ruler lying slanted, with its marks.
+void drawRulerShape(QPainter &p, const Style &s, qreal degrees)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(6, 44, 116, 40), 4, 4);
+    outlined(p, rotated(body, degrees), amber, s);
+    for (int i = 0; i <= 10; ++i) {
+        const qreal x = 16 + i * 9.6;
+        const qreal tick = i % 5 == 0 ? 18 : 10;
+        QPainterPath mark(QPointF(x, 44));
+        mark.lineTo(x, 44 + tick);
+        stroked(p, rotated(mark, degrees), slate, 4, Qt::FlatCap);
+    }
+}
+
+void drawRuler(QPainter &p, const Style &s)
+{
+    drawRulerShape(p, s, -30);
+}
+
+void drawSetSquare(QPainter &p, const Style &s, qreal upright)
+{
+    // The right angle at the bottom left, a lighter hole inside as a real set square has.
+    const qreal across = 112;
+    const QPointF corner(10, 116);
+    outlined(p, polygon({corner, {corner.x() + across, corner.y()}, {corner.x(), corner.y() - upright}}),
+             green, s);
+    const qreal inset = 26;
+    const qreal scale = (across - inset * (1 + across / upright)) / across;
+    const QPointF inner(corner.x() + inset * 0.8, corner.y() - inset * 0.8);
+    outlined(p,
+             polygon({inner, {inner.x() + across * scale, inner.y()},
+                      {inner.x(), inner.y() - upright * scale}}),
+             white, s, 0.6);
+}
+
+void drawSetSquare45(QPainter &p, const Style &s)
+{
+    drawSetSquare(p, s, 112);
+}
+
+void drawSetSquare60(QPainter &p, const Style &s)
+{
+    drawSetSquare(p, s, 70);
+}
+
+void drawProtractor(QPainter &p, const Style &s)
+{
+    QPainterPath half;
+    half.moveTo(118, 96);
+    half.arcTo(QRectF(10, 42, 108, 108), 0, 180);
+    half.closeSubpath();
+    outlined(p, half, amber, s);
+    for (int degree = 0; degree <= 180; degree += 30) {
+        const qreal a = degree * M_PI / 180;
+        QPainterPath mark(QPointF(64 + 54 * std::cos(a), 96 - 54 * std::sin(a)));
+        mark.lineTo(64 + 42 * std::cos(a), 96 - 42 * std::sin(a));
+        stroked(p, mark, slate, 4, Qt::FlatCap);
+    }
+    // The arm at 60°, reaching past the arc.
+    strokedLine(p, {64, 96}, {64 + 66 * std::cos(M_PI / 3), 96 - 66 * std::sin(M_PI / 3)}, blue, 7);
+    outlined(p, ellipse({64, 96}, 7, 7), white, s, 0.6);
+}
+
+void drawCompass(QPainter &p, const Style &s)
+{
+    // Two legs from a hinge, the needle on the left, the pencil on the right, an arc it drew.
+    QPainterPath arc;
+    arc.moveTo(112, 112);
+    arc.arcTo(QRectF(-64, 48, 192, 128), 0, 50);
+    stroked(p, arc, red, 6);
+    QPainterPath needle(QPointF(64, 30));
+    needle.lineTo(28, 114);
+    QPainterPath pencil(QPointF(64, 30));
+    pencil.lineTo(100, 112);
+    outlined(p, thickLine(needle, 12), paleGrey, s);
+    outlined(p, thickLine(pencil, 12), paleGrey, s);
+    outlined(p, polygon({{94, 100}, {108, 104}, {104, 120}}), amber, s, 0.6);
+    outlined(p, roundedRect(QRectF(56, 8, 16, 22), 5), green, s);
+    outlined(p, ellipse({64, 32}, 9, 9), white, s);
+}
+
+// The main bar's toggle: a ruler and a set square together.
+void drawInstruments(QPainter &p, const Style &s)
+{
+    outlined(p, polygon({{10, 118}, {92, 118}, {10, 36}}), green, s);
+    outlined(p, polygon({{30, 98}, {62, 98}, {30, 66}}), white, s, 0.6);
+    drawRulerShape(p, s, -45);
+}
+
 // ---- the list -------------------------------------------------------------------------------------
 
 QVector<Icon> icons()
@@ -794,6 +886,12 @@ QVector<Icon> icons()
         {"youtube", big, drawYoutube, normal},
         {"url", big, drawUrl, normal},
         {"answer_check", big, drawAnswerCheck, normal},
+        {"instruments", big, drawInstruments, normal},
+        {"ruler", big, drawRuler, normal},
+        {"setsquare45", big, drawSetSquare45, normal},
+        {"setsquare60", big, drawSetSquare60, normal},
+        {"protractor", big, drawProtractor, normal},
+        {"compass", big, drawCompass, normal},
 
         {"page-zoom_24", {24, 24}, drawZoomIn, small},
         {"answer_check_24", {24, 24}, drawAnswerCheck, small},

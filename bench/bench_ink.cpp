@@ -9,16 +9,19 @@
 #include "annotation/toolmode.h"
 #include "base/screenscale.h"
 #include "display/view.h"
+#include "instruments/instrumentlayer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,21 +46,29 @@ class PaintCounter : public QObject
 {
 public:
     int paints = 0;
+    // The pixels the last repaint covered.
+    qint64 lastArea = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
             ++paints;
+            lastArea = 0;
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region()) {
+                lastArea += qint64(rect.width()) * rect.height();
+            }
         }
         return false;
     }
 };
 
-// A book page on screen: a view of the whole screen showing a page picture with the Draw tool.
+// A book page on screen: a view of the whole screen showing a page picture with the Draw tool,
+// with the ruler and the compass out over it when asked.
 struct Page
 {
-    explicit Page(const QSize &screen) : scale(ScreenScale::factorFor(screen))
+    explicit Page(const QSize &screen, bool instruments = false)
+        : scale(ScreenScale::factorFor(screen))
     {
         view.resize(screen);
         scene = new Scene(0, &view);
@@ -73,6 +84,15 @@ struct Page
         view.viewport()->installEventFilter(&counter);
         view.show();
         settle();
+        if (instruments) {
+            // Laid out for this screen, in the middle of the view, as the teacher brings them out.
+            ScreenScale::setScreenSize(screen);
+            layer = std::make_unique<InstrumentLayer>(nullptr);
+            layer->attach(&view);
+            layer->toggle(Instrument::Ruler, &view);
+            layer->toggle(Instrument::Compass, &view);
+            settle();
+        }
     }
 
     void send(QEvent::Type type, const QPointF &pos)
@@ -107,6 +127,7 @@ struct Page
     View view{nullptr};
     Scene *scene = nullptr;
     PaintCounter counter;
+    std::unique_ptr<InstrumentLayer> layer;
 };
 
 struct Costs
@@ -132,9 +153,9 @@ Costs summarize(std::vector<double> times)
 
 // The pen down, a stroke of `segments` moves drawn, then Runs more moves timed one by one, each
 // with its repaint; the timed moves sit around the given length. Then the pen goes up.
-Costs strokeMoveCost(const QSize &screen, int segments)
+Costs strokeMoveCost(const QSize &screen, int segments, bool instruments = false)
 {
-    Page page(screen);
+    Page page(screen, instruments);
     const int before = qMax(1, segments - Runs / 2);
     page.send(QEvent::MouseButtonPress, page.at(0));
     for (int i = 1; i < before; ++i) {
@@ -159,6 +180,35 @@ Costs strokeMoveCost(const QSize &screen, int segments)
     page.repaint();
     costs.penUp = double(timer.nsecsElapsed());
     return costs;
+}
+
+struct InstrumentMove
+{
+    double median = 0;
+    double share = 0;
+};
+
+// The ruler dragged by its body 2 pixels a move, each move timed with its repaint, and the share of
+// the view that repaint covered.
+InstrumentMove instrumentMoveCost(const QSize &screen)
+{
+    Page page(screen, true);
+    const QPointF start = page.layer->instrument(Instrument::Ruler)->pos();
+    page.send(QEvent::MouseButtonPress, start);
+    page.settle();
+    std::vector<double> times;
+    std::vector<double> shares;
+    QElapsedTimer timer;
+    const double viewArea = double(screen.width()) * screen.height();
+    for (int i = 1; i <= Runs; ++i) {
+        timer.start();
+        page.send(QEvent::MouseMove, start + QPointF(2 * (i % 50), i % 7));
+        page.repaint();
+        times.push_back(double(timer.nsecsElapsed()));
+        shares.push_back(page.counter.lastArea / viewArea);
+    }
+    page.send(QEvent::MouseButtonRelease, start);
+    return {Bench::median(times), Bench::median(shares)};
 }
 
 // The same on the toolkit's own path item, grown by setting the path again on every move.
@@ -218,6 +268,22 @@ QList<Figure> inkFigures(const QSize &screen, const QString &note)
                         Bench::formatMs(stroke[i].median), QStringLiteral("< 1 ms"),
                         stroke[i].median < 1e6});
     }
+    // The handwriting runs under the ruler and past the compass.
+    const Costs withInstruments = strokeMoveCost(screen, 1000, true);
+    figures.append({QStringLiteral("ink: one pen move at 1,000 segments, ruler and compass out (median "
+                                   "of %1)%2")
+                        .arg(Runs)
+                        .arg(at),
+                    Bench::formatMs(withInstruments.median), QStringLiteral("< 1 ms"),
+                    withInstruments.median < 1e6});
+    const InstrumentMove moved = instrumentMoveCost(screen);
+    figures.append({QStringLiteral("instruments: one move of the ruler by a finger (median of %1)%2")
+                        .arg(Runs)
+                        .arg(at),
+                    Bench::formatMs(moved.median), QStringLiteral("< 8 ms"), moved.median < 8e6});
+    figures.append({QStringLiteral("instruments: share of the view repainted per ruler move") + at,
+                    QString::number(moved.share * 100, 'f', 1) + QStringLiteral(" %"),
+                    QStringLiteral("< 20 %"), moved.share < 0.2});
     const double ratio = stroke[2].median / stroke[0].median;
     figures.append({QStringLiteral("ink: one pen move at 10,000 / at 100 segments") + at,
                     QString::number(ratio, 'f', 2), QStringLiteral("<= 2"), ratio <= 2.0});

@@ -86,13 +86,19 @@ void PageScene::addTile(const QRect &region, const QImage &image)
     }
 }
 
-QSize PageScene::pixelSize(double zoom) const
+QSizeF PageScene::pagePoints() const
 {
     if (points.isEmpty()) {
         if (const std::unique_ptr<PdfPage> page = PdfDocument::instance().page(pageIndex)) {
             points = page->pageSize();
         }
     }
+    return points;
+}
+
+QSize PageScene::pixelSize(double zoom) const
+{
+    pagePoints();
     if (points.isEmpty() || zoom <= 0) {
         return QSize();
     }

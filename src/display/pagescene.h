@@ -38,6 +38,9 @@ public:
     void addTile(const QRect &region, const QImage &image);
     // The page's size in pixels at a zoom, as the library renders it; empty without a page.
     QSize pixelSize(double zoom) const;
+    // The page's size in points as the document gives it (already turned by the page's rotation);
+    // empty without a page.
+    QSizeF pagePoints() const;
 
     // Scales one item's geometry and position by the factor, whatever kind of page item it is.
     static void rescaleItem(QGraphicsItem *item, double factor);

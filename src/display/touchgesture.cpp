@@ -3,6 +3,7 @@
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
 #include "display/view.h"
+#include "instruments/instrumentlayer.h"
 
 #include <QGraphicsItem>
 #include <QLineF>
@@ -55,7 +56,13 @@ void TouchGesture::begin(QTouchEvent *event)
     last = start;
     movedAway = false;
     clock.start();
+    InstrumentLayer *instruments = view->instrumentLayer();
     if (points.size() >= 2) {
+        if (instruments
+            && instruments->beginTwoFingers(view, points.at(0).pos(), points.at(1).pos())) {
+            mode = Mode::Instrument;
+            return;
+        }
         beginPinch(points.at(0).pos(), points.at(1).pos());
         return;
     }
@@ -66,6 +73,8 @@ void TouchGesture::begin(QTouchEvent *event)
             view->scene()->itemAt(view->mapToScene(start.toPoint()), view->transform());
         onMovable = under && (under->flags() & QGraphicsItem::ItemIsMovable);
     }
+    // An instrument is moved by the finger, never swiped away with the page.
+    onMovable = onMovable || (instruments && instruments->covers(start));
     if ((tool == Tool::Arrow || tool == Tool::Hand) && view->isPageInSight() && !onMovable) {
         // The press waits for the finger to lift: a swipe must not press a button on its way.
         mode = Mode::Swipe;
@@ -87,6 +96,18 @@ void TouchGesture::update(QTouchEvent *event)
             down << point.pos();
         }
     }
+    if (mode == Mode::Instrument) {
+        if (down.size() >= 2) {
+            view->instrumentLayer()->updateTwoFingers(down.at(0), down.at(1));
+        } else {
+            // One finger lifted: the other one moves nothing until it lifts too.
+            if (InstrumentLayer *instruments = view->instrumentLayer()) {
+                instruments->endTwoFingers();
+            }
+            mode = Mode::Ignored;
+        }
+        return;
+    }
     if (mode == Mode::Pinch) {
         if (down.size() >= 2) {
             updatePinch(down.at(0), down.at(1));
@@ -98,6 +119,17 @@ void TouchGesture::update(QTouchEvent *event)
         return;
     }
     if (down.size() >= 2) {
+        InstrumentLayer *instruments = view->instrumentLayer();
+        if (mode == Mode::Pointer && instruments && instruments->isDragging()) {
+            // The first finger holds an instrument: a second one on it turns it with the first, a
+            // second one elsewhere takes back the first finger's stroke along it and pinches.
+            if (instruments->secondFinger(view, last, down.at(1))) {
+                mode = Mode::Instrument;
+                return;
+            }
+            beginPinch(down.at(0), down.at(1));
+            return;
+        }
         if (mode == Mode::Pointer) {
             // The first finger was the start of a gesture, not a stroke.
             if (Scene *scene = view->currentScene()) {
@@ -152,6 +184,11 @@ void TouchGesture::end(bool cancelled)
     }
     case Mode::Pinch:
         finishPinch();
+        break;
+    case Mode::Instrument:
+        if (InstrumentLayer *instruments = view->instrumentLayer()) {
+            instruments->endTwoFingers();
+        }
         break;
     case Mode::Idle:
     case Mode::Ignored:

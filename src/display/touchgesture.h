@@ -30,7 +30,8 @@ public:
     static constexpr double TapSlop = 16.0;
 
 private:
-    enum class Mode { Idle, Pointer, Swipe, Pinch, Ignored };
+    // Instrument: two fingers that landed on one geometry instrument move and turn it.
+    enum class Mode { Idle, Pointer, Swipe, Pinch, Instrument, Ignored };
 
     void begin(QTouchEvent *event);
     void update(QTouchEvent *event);

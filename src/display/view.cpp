@@ -7,6 +7,7 @@
 #include "ini/inireader.h"
 #include "base/resourcepixmap.h"
 #include "display/touchgesture.h"
+#include "instruments/instrumentlayer.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -15,6 +16,7 @@
 #include <QGraphicsItem>
 #include <QLineF>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTabletEvent>
@@ -226,6 +228,16 @@ void View::handleTablet(QTabletEvent *event)
     deliverPointer(type, event->posF(), event->button(), event->buttons());
 }
 
+void View::setInstrumentLayer(InstrumentLayer *layer)
+{
+    instruments = layer;
+}
+
+InstrumentLayer *View::instrumentLayer() const
+{
+    return instruments;
+}
+
 Scene *View::sceneAt(int index) const
 {
     if (index < 0 || index >= sceneCount || index >= scenes.size()) {
@@ -342,6 +354,12 @@ QList<AnnotationFile::Group> View::annotationGroups() const
 
 void View::mousePressEvent(QMouseEvent *event)
 {
+    // A press on an instrument, or a stroke along one, is the instrument's: the page sees nothing.
+    if (event->button() == Qt::LeftButton && instruments
+        && instruments->press(this, event->localPos())) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         leftButtonDown = true;
         if (Scene *scene = currentScene()) {
@@ -357,12 +375,29 @@ void View::mousePressEvent(QMouseEvent *event)
 
 void View::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (instruments && instruments->isDragging()) {
+        if (event->button() == Qt::LeftButton) {
+            instruments->release(this);
+        }
+        event->accept();
+        return;
+    }
     leftButtonDown = false;
     QGraphicsView::mouseReleaseEvent(event);
 }
 
 void View::mouseMoveEvent(QMouseEvent *event)
 {
+    if (instruments && instruments->isDragging()) {
+        // A release that went elsewhere ends the instrument's drag as its own would have.
+        if (event->buttons() & Qt::LeftButton) {
+            instruments->move(this, event->localPos());
+        } else {
+            instruments->release(this);
+        }
+        event->accept();
+        return;
+    }
     // A release that went to a dialog opened by the press never reached us: the drag is over.
     if (!(event->buttons() & Qt::LeftButton)) {
         leftButtonDown = false;
@@ -407,4 +442,23 @@ void View::mouseMoveEvent(QMouseEvent *event)
         verticalScrollBar()->setValue(qMax(0, verticalScrollBar()->value() + dy));
     }
     QGraphicsView::mouseMoveEvent(event);
+}
+
+void View::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click on an instrument is as much the instrument's as the first.
+    if (event->button() == Qt::LeftButton && instruments
+        && instruments->press(this, event->localPos())) {
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void View::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawForeground(painter, rect);
+    if (instruments) {
+        instruments->paint(painter, this, painter->transform().mapRect(rect).toAlignedRect());
+    }
 }

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGraphicsView>
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 
@@ -13,6 +14,7 @@ QT_BEGIN_NAMESPACE
 class QTabletEvent;
 QT_END_NAMESPACE
 
+class InstrumentLayer;
 class Scene;
 class TouchGesture;
 
@@ -58,6 +60,11 @@ public:
     void deliverPointer(QEvent::Type type, const QPointF &pos, Qt::MouseButton button,
                         Qt::MouseButtons buttons);
 
+    // The geometry instruments over the view: painted above the page, and handed the presses that
+    // land on them before the page sees them.
+    void setInstrumentLayer(InstrumentLayer *layer);
+    InstrumentLayer *instrumentLayer() const;
+
     // The scene of a page, or null for an index outside the loaded pages.
     Scene *sceneAt(int index) const;
     Scene *currentScene() const;
@@ -100,6 +107,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
     // Touches and the stylus reach the viewport; both are turned into the mouse handling above.
     bool viewportEvent(QEvent *event) override;
 
@@ -107,6 +116,7 @@ private:
     void handleTablet(QTabletEvent *event);
 
     std::unique_ptr<TouchGesture> touch;
+    QPointer<InstrumentLayer> instruments;
     // The stylus's eraser end erases whatever tool is selected; the tool it replaced comes back with
     // the pen tip.
     bool eraserEndActive = false;

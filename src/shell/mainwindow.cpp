@@ -10,6 +10,7 @@
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
 #include "display/scribbleview.h"
+#include "instruments/instrumentlayer.h"
 #include "media/mediaviewer.h"
 #include "presentation/presentationview.h"
 #include "shell/focuskeeper.h"
@@ -19,6 +20,7 @@
 #include "shell/savingnotice.h"
 #include "toolbars/colortoolbar.h"
 #include "toolbars/contentstoolbar.h"
+#include "toolbars/instrumentstoolbar.h"
 #include "toolbars/shapetoolbar.h"
 #include "toolbars/thicknesstoolbar.h"
 #include "toolbars/toolbar.h"
@@ -63,11 +65,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     contentsToolBar = new ContentsToolBar(this);
     shapeToolBar = new ShapeToolBar(this);
     thicknessToolBar = new ThicknessToolBar(this);
+    instrumentsToolBar = new InstrumentsToolBar(this);
     secondaryBars = {{
         {toolBar->shapeButton, shapeToolBar},
         {toolBar->colorButton, colorToolBar},
         {toolBar->widthButton, thicknessToolBar},
         {toolBar->multimediaButton, contentsToolBar},
+        {toolBar->instrumentsButton, instrumentsToolBar},
     }};
     tocWidget = new TocWidget(this);
     countDownTimer = new CountDownTimer(this);
@@ -77,6 +81,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     pdfView = new PdfView(this);
     presentationView = new PresentationView(this);
     scribbleView = new ScribbleView(this);
+    instrumentLayer = new InstrumentLayer(this);
+    for (View *view : {static_cast<View *>(pdfView), static_cast<View *>(presentationView),
+                       static_cast<View *>(scribbleView)}) {
+        instrumentLayer->attach(view);
+    }
     if (!bookFailure.isEmpty()) {
         showBookFailure(pdfView, bookFailure);
     }
@@ -318,6 +327,21 @@ void MainWindow::connectActions()
     for (const auto &[button, color] : colors) {
         const QColor chosen = color;
         connect(button, &QToolButton::clicked, this, [this, chosen] { selectPenColor(chosen); });
+    }
+
+    const std::initializer_list<std::pair<QToolButton *, Instrument::Kind>> instruments = {
+        {instrumentsToolBar->rulerButton, Instrument::Ruler},
+        {instrumentsToolBar->setSquare45Button, Instrument::SetSquare45},
+        {instrumentsToolBar->setSquare60Button, Instrument::SetSquare60},
+        {instrumentsToolBar->protractorButton, Instrument::Protractor},
+        {instrumentsToolBar->compassButton, Instrument::Compass},
+    };
+    for (const auto &[button, kind] : instruments) {
+        const Instrument::Kind chosen = kind;
+        connect(button, &QToolButton::clicked, this, [this, chosen] {
+            closeSecondaryBars();
+            instrumentLayer->toggle(chosen, currentView());
+        });
     }
 
     connect(toolBar->minimizeButton, &QToolButton::clicked, this, &MainWindow::showMinimized);

@@ -12,6 +12,8 @@ QT_END_NAMESPACE
 class ColorToolBar;
 class ContentsToolBar;
 class CountDownTimer;
+class InstrumentLayer;
+class InstrumentsToolBar;
 class PdfView;
 class PresentationView;
 class RecoveryKeeper;
@@ -49,6 +51,9 @@ public:
     ContentsToolBar *contentsToolBar;
     ShapeToolBar *shapeToolBar;
     ThicknessToolBar *thicknessToolBar;
+    InstrumentsToolBar *instrumentsToolBar;
+    // The geometry instruments over whichever view is in front.
+    InstrumentLayer *instrumentLayer;
     // Keeps recovery files of the unsaved drawings and offers them back at the next start.
     RecoveryKeeper *recoveryKeeper;
 
@@ -72,8 +77,8 @@ private:
     // Writes every view with unsaved changes; false when one of them could not be saved.
     bool saveAnnotations();
 
-    // Shape, colour, width, multimedia: the order in which the toggles are unchecked.
-    std::array<SecondaryBar, 4> secondaryBars{};
+    // Shape, colour, width, multimedia, instruments: the order in which the toggles are unchecked.
+    std::array<SecondaryBar, 5> secondaryBars{};
 
     void showPreviousPage();
     void showNextPage();

@@ -27,6 +27,7 @@ ToolBar::ToolBar(QWidget *parent)
       drawButton(createToolButton(QStringLiteral("draw"))),
       lineButton(createToolButton(QStringLiteral("line"))),
       shapeButton(createToolButton(QStringLiteral("shape"))),
+      instrumentsButton(createToolButton(QStringLiteral("instruments"))),
       multimediaButton(createToolButton(QStringLiteral("multimedia"))),
       colorButton(createToolButton(QStringLiteral("color"))),
       widthButton(createToolButton(QStringLiteral("width"))),
@@ -36,6 +37,7 @@ ToolBar::ToolBar(QWidget *parent)
       exitButton(createToolButton(QStringLiteral("exit")))
 {
     shapeButton->setCheckable(true);
+    instrumentsButton->setCheckable(true);
     widthButton->setCheckable(true);
     colorButton->setCheckable(true);
     multimediaButton->setCheckable(true);
@@ -48,8 +50,8 @@ ToolBar::ToolBar(QWidget *parent)
          {tocButton,     scribbleButton, goToPageButton, handButton,           zoomInButton,
           zoomOutButton, undoButton,     redoButton,     clearAllButton,       eraserButton,
           drawButton,    centerButton,   arrowButton,    lineButton,           highlightButton,
-          colorButton,   widthButton,    shapeButton,    countDownTimerButton, multimediaButton,
-          calcButton,    minimizeButton, exitButton}) {
+          colorButton,   widthButton,    shapeButton,    instrumentsButton,    countDownTimerButton,
+          multimediaButton, calcButton,  minimizeButton, exitButton}) {
         layout->addWidget(button);
     }
     layout->addStretch(1);

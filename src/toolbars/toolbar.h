@@ -35,6 +35,8 @@ public:
     QToolButton *drawButton;
     QToolButton *lineButton;
     QToolButton *shapeButton;
+    // Opens the bar of geometry instruments.
+    QToolButton *instrumentsButton;
     QToolButton *multimediaButton;
     QToolButton *colorButton;
     QToolButton *widthButton;

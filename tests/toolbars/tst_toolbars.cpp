@@ -3,6 +3,7 @@
 
 #include "toolbars/colortoolbar.h"
 #include "toolbars/contentstoolbar.h"
+#include "toolbars/instrumentstoolbar.h"
 #include "toolbars/shapetoolbar.h"
 #include "toolbars/thicknesstoolbar.h"
 #include "toolbars/toolbar.h"
@@ -67,12 +68,14 @@ void TestToolBars::buttonsAreTouchSizedIcons()
     ContentsToolBar contents(&window);
     ShapeToolBar shapes(&window);
     ThicknessToolBar widths(&window);
+    InstrumentsToolBar instruments(&window);
     const QList<QToolButton *> checkable{toolBar.shapeButton, toolBar.multimediaButton,
-                                         toolBar.colorButton, toolBar.widthButton};
+                                         toolBar.colorButton, toolBar.widthButton,
+                                         toolBar.instrumentsButton};
     int count = 0;
     for (QWidget *bar : {static_cast<QWidget *>(&toolBar), static_cast<QWidget *>(&colors),
                          static_cast<QWidget *>(&contents), static_cast<QWidget *>(&shapes),
-                         static_cast<QWidget *>(&widths)}) {
+                         static_cast<QWidget *>(&widths), static_cast<QWidget *>(&instruments)}) {
         for (QToolButton *button : laidOut(bar)) {
             ++count;
             QCOMPARE(button->iconSize(), QSize(52, 52));
@@ -84,7 +87,8 @@ void TestToolBars::buttonsAreTouchSizedIcons()
             QCOMPARE(button->parentWidget(), bar);
         }
     }
-    QCOMPARE(count, 27 + 5 + 7 + 3 + 6);
+    // With the instruments' toggle on the main bar and the five buttons of their own bar.
+    QCOMPARE(count, 1 + 5 + 27 + 5 + 7 + 3 + 6);
 }
 
 void TestToolBars::mainBarOrder()
@@ -97,11 +101,13 @@ void TestToolBars::mainBarOrder()
         bar.undoButton,           bar.redoButton,          bar.clearAllButton, bar.eraserButton,
         bar.drawButton,           bar.centerButton,        bar.arrowButton,    bar.lineButton,
         bar.highlightButton,      bar.colorButton,         bar.widthButton,    bar.shapeButton,
+        bar.instrumentsButton,
         bar.countDownTimerButton, bar.multimediaButton,    bar.calcButton,     bar.minimizeButton,
         bar.exitButton,           bar.rightPreviousButton, bar.rightNextButton};
     QCOMPARE(laidOut(&bar), expected);
     // Stretches after the left page pair and before the right one.
-    QCOMPARE(stretchPositions(&bar), (QList<int>{2, 26}));
+    // The second stretch sits after the middle group, before the right page pair.
+    QCOMPARE(stretchPositions(&bar), (QList<int>{2, int(expected.size()) - 1}));
     QCOMPARE(bar.layout()->contentsMargins(), QMargins(0, 0, 0, 0));
 }
 
@@ -112,6 +118,7 @@ void TestToolBars::secondaryBars_data()
     QTest::newRow("contents") << 1;
     QTest::newRow("shapes") << 2;
     QTest::newRow("widths") << 3;
+    QTest::newRow("instruments") << 4;
 }
 
 void TestToolBars::secondaryBars()
@@ -135,11 +142,17 @@ void TestToolBars::secondaryBars()
         auto *shapes = new ShapeToolBar(&window);
         bar.reset(shapes);
         expected = {shapes->rectangleButton, shapes->triangleButton, shapes->ellipseButton};
-    } else {
+    } else if (which == 3) {
         auto *widths = new ThicknessToolBar(&window);
         bar.reset(widths);
         expected = {widths->width1Button, widths->width2Button, widths->width3Button,
                     widths->width4Button, widths->width5Button, widths->width6Button};
+    } else {
+        auto *instruments = new InstrumentsToolBar(&window);
+        bar.reset(instruments);
+        expected = {instruments->rulerButton, instruments->setSquare45Button,
+                    instruments->setSquare60Button, instruments->protractorButton,
+                    instruments->compassButton};
     }
     QCOMPARE(laidOut(bar.get()), expected);
     QCOMPARE(stretchPositions(bar.get()), (QList<int>{0, expected.size() + 1}));

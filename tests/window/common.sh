@@ -252,8 +252,8 @@ inkmask() {
 # The tool bar's buttons as places in BUTTONS, from the left.
 declare -A place=([previous]=0 [next]=1 [toc]=2 [board]=3 [keypad]=4 [hand]=5 [zoomin]=6
     [zoomout]=7 [undo]=8 [redo]=9 [clearall]=10 [eraser]=11 [draw]=12 [book]=13 [arrow]=14
-    [line]=15 [highlight]=16 [color]=17 [width]=18 [shape]=19 [countdown]=20 [media]=21 [calc]=22
-    [minimize]=23 [exit]=24)
+    [line]=15 [highlight]=16 [color]=17 [width]=18 [shape]=19 [instruments]=20 [countdown]=21
+    [media]=22 [calc]=23 [minimize]=24 [exit]=25)
 
 # Presses a tool bar button by its name in place (after the layout check has set BUTTONS).
 press() {

@@ -16,11 +16,9 @@ pass "first start: the book open on its first page, the table of contents closed
 pageWidth=$((PAGE_RIGHT - PAGE_LEFT + 1))
 pageHeight=$((PAGE_BOTTOM - PAGE_TOP + 1))
 
-# The middle group of the tool bar is centred and evenly spaced, from the table of contents button
-# (3rd place) to the exit button (25th); the hand button is the 6th, the draw button the 13th.
-tocButtonX=$((1919 - EXIT_X))
-HAND_X=$((tocButtonX + (EXIT_X - tocButtonX) * 3 / 22))
-DRAW_X=$((tocButtonX + (EXIT_X - tocButtonX) * 10 / 22))
+# The hand and draw buttons by their places on the tool bar, found by the layout check.
+HAND_X=${BUTTONS[${place[hand]}]}
+DRAW_X=${BUTTONS[${place[draw]}]}
 BUTTON_Y=$EXIT_Y
 
 # A wave over the middle of the page in 80 pointer moves, each a few pixels apart.

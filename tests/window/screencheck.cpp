@@ -156,16 +156,20 @@ int layout(const QStringList &args)
             icons.append({x, x});
         }
     }
-    if (icons.size() != 27) {
-        fail("main tool bar has its 27 buttons",
+    // The bar's 27 buttons of the design and the geometry instruments' toggle.
+    constexpr int ButtonCount = 28;
+    if (icons.size() != ButtonCount) {
+        fail("main tool bar has its 28 buttons",
              QStringLiteral("%1 icons found in the bottom band").arg(icons.size()));
         return 1;
     }
-    // Two page buttons at each end, the other 23 centred between two stretches.
+    // Two page buttons at each end, the others centred between two stretches; the exit button
+    // ends the middle group.
+    const int exit = ButtonCount - 3;
     const int pitch = icons.at(3).left - icons.at(2).left;
     const int leftGap = icons.at(2).left - icons.at(1).right;
-    const int rightGap = icons.at(25).left - icons.at(24).right;
-    const double middle = (icons.at(2).left + icons.at(24).right) / 2.0;
+    const int rightGap = icons.at(exit + 1).left - icons.at(exit).right;
+    const double middle = (icons.at(2).left + icons.at(exit).right) / 2.0;
     if (icons.first().left > pitch || icons.last().right < width - 1 - pitch) {
         fail("page buttons at both ends of the tool bar",
              QStringLiteral("first icon at x %1, last ends at x %2")
@@ -236,7 +240,7 @@ int layout(const QStringList &args)
     const int buttonY = barTop + barHeight / 2;
     std::printf("BAR_TOP=%d\nPAGE_LEFT=%d\nPAGE_TOP=%d\nPAGE_RIGHT=%d\nPAGE_BOTTOM=%d\n", barTop,
                 left, top, right, bottom);
-    std::printf("NEXT_X=%d\nNEXT_Y=%d\nEXIT_X=%d\nEXIT_Y=%d\n", centre(1), buttonY, centre(24),
+    std::printf("NEXT_X=%d\nNEXT_Y=%d\nEXIT_X=%d\nEXIT_Y=%d\n", centre(1), buttonY, centre(exit),
                 buttonY);
     // Every button's centre from the left, for a shell array: BUTTONS=(...).
     QStringList centres;
