@@ -693,6 +693,20 @@ void drawMinimize(QPainter &p, const Style &s)
     outlined(p, roundedRect(QRectF(16, 100, 96, 18), 5), slate, s);
 }
 
+// The lesson saved as a file to hand out: a page with the teacher's red stroke and an arrow
+// leading off it.
+void drawExport(QPainter &p, const Style &s)
+{
+    drawPage(p, QRectF(10, 6, 78, 100), s, 0, slate);
+    QPainterPath stroke;
+    stroke.moveTo(24, 62);
+    stroke.cubicTo(34, 40, 46, 84, 58, 58);
+    stroke.cubicTo(64, 46, 70, 50, 74, 56);
+    stroked(p, stroke, red, s.line * 1.1);
+    outlined(p, QTransform().translate(58, 58).scale(0.55, 0.55).map(rotated(blockArrow(), 90)),
+             green, s);
+}
+
 void drawExit(QPainter &p, const Style &s)
 {
     outlined(p, ellipse({64, 64}, 56, 56), red, s);
@@ -878,6 +892,7 @@ QVector<Icon> icons()
         {"countdowntimer", big, drawCountdownTimer, normal},
         {"minimize", big, drawMinimize, normal},
         {"exit", big, drawExit, normal},
+        {"export", big, drawExport, normal},
         {"curtain", big, drawCurtain, normal},
         {"file", big, drawFile, normal},
         {"image", big, drawImage, normal},

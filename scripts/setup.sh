@@ -9,13 +9,14 @@ packages=(
     build-essential cmake pkg-config        # compiler, CMake and CTest
     qtbase5-dev qtbase5-dev-tools           # Qt 5 Core, Gui, Widgets, Test; moc, uic, rcc
     libpoppler-qt5-dev                      # PDF rendering
+    libqpdf-dev libqpdf29                   # the lesson export's PDF outline and page labels
     qpdf                                    # encrypts the sample book's PDF
     ffmpeg                                  # the sample book's sound and video
-    fonts-dejavu-core                       # the fonts of the sample book and the user interface
-    fonts-liberation                        # the answer display's font: answers wrap alike on every machine
     qtmultimedia5-dev libqt5multimedia5-plugins  # Qt Multimedia: video and sound inside the program
     gstreamer1.0-plugins-good gstreamer1.0-libav  # its plugins: WebM, Ogg, MP3, WAV; H.264 and AAC
     gstreamer1.0-tools                      # gst-launch-1.0 makes the media tests' small films
+    fonts-dejavu-core                       # the fonts of the sample book and the user interface
+    fonts-liberation                        # the answer display's font: answers wrap alike on every machine
     xvfb xauth                              # a virtual screen for the real-window tests
     xdotool imagemagick                     # clicks and screenshots in the real-window tests
     openbox                                 # the real-window tests' run under a window manager

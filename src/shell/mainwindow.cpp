@@ -10,6 +10,7 @@
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
 #include "display/scribbleview.h"
+#include "export/lessonexporter.h"
 #include "instruments/instrumentlayer.h"
 #include "media/mediaviewer.h"
 #include "presentation/presentationview.h"
@@ -350,6 +351,10 @@ void MainWindow::connectActions()
     connect(toolBar->tocButton, &QToolButton::clicked, this, &MainWindow::showTableOfContents);
     connect(tocWidget, &TocWidget::numberActivated, this, &MainWindow::showBookPage);
     connect(toolBar->calcButton, &QToolButton::clicked, this, &MainWindow::showCalculator);
+    connect(toolBar->exportButton, &QToolButton::clicked, this, [this] {
+        closeSecondaryBars();
+        LessonExporter::run(this, pdfView, scribbleView, presentationView);
+    });
     connect(toolBar->countDownTimerButton, &QToolButton::clicked, this,
             &MainWindow::startCountDown);
     connect(toolBar->goToPageButton, &QToolButton::clicked, this,

@@ -32,6 +32,7 @@ ToolBar::ToolBar(QWidget *parent)
       colorButton(createToolButton(QStringLiteral("color"))),
       widthButton(createToolButton(QStringLiteral("width"))),
       calcButton(createToolButton(QStringLiteral("calc"))),
+      exportButton(createToolButton(QStringLiteral("export"))),
       countDownTimerButton(createToolButton(QStringLiteral("countdowntimer"))),
       minimizeButton(createToolButton(QStringLiteral("minimize"))),
       exitButton(createToolButton(QStringLiteral("exit")))
@@ -51,7 +52,7 @@ ToolBar::ToolBar(QWidget *parent)
           zoomOutButton, undoButton,     redoButton,     clearAllButton,       eraserButton,
           drawButton,    centerButton,   arrowButton,    lineButton,           highlightButton,
           colorButton,   widthButton,    shapeButton,    instrumentsButton,    countDownTimerButton,
-          multimediaButton, calcButton,  minimizeButton, exitButton}) {
+          multimediaButton, calcButton,  exportButton,   minimizeButton,       exitButton}) {
         layout->addWidget(button);
     }
     layout->addStretch(1);

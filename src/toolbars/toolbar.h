@@ -41,6 +41,8 @@ public:
     QToolButton *colorButton;
     QToolButton *widthButton;
     QToolButton *calcButton;
+    // Saves the lesson (the pages drawn on, the board, the slides) as a PDF on a USB stick.
+    QToolButton *exportButton;
     QToolButton *countDownTimerButton;
     QToolButton *minimizeButton;
     QToolButton *exitButton;

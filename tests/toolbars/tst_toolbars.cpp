@@ -87,8 +87,9 @@ void TestToolBars::buttonsAreTouchSizedIcons()
             QCOMPARE(button->parentWidget(), bar);
         }
     }
+    // The main bar's 27 buttons and the export button.
     // With the instruments' toggle on the main bar and the five buttons of their own bar.
-    QCOMPARE(count, 1 + 5 + 27 + 5 + 7 + 3 + 6);
+    QCOMPARE(count, 1 + 5 + 27 + 1 + 5 + 7 + 3 + 6);
 }
 
 void TestToolBars::mainBarOrder()
@@ -102,8 +103,9 @@ void TestToolBars::mainBarOrder()
         bar.drawButton,           bar.centerButton,        bar.arrowButton,    bar.lineButton,
         bar.highlightButton,      bar.colorButton,         bar.widthButton,    bar.shapeButton,
         bar.instrumentsButton,
-        bar.countDownTimerButton, bar.multimediaButton,    bar.calcButton,     bar.minimizeButton,
-        bar.exitButton,           bar.rightPreviousButton, bar.rightNextButton};
+        bar.countDownTimerButton, bar.multimediaButton,    bar.calcButton,     bar.exportButton,
+        bar.minimizeButton,       bar.exitButton,          bar.rightPreviousButton,
+        bar.rightNextButton};
     QCOMPARE(laidOut(&bar), expected);
     // Stretches after the left page pair and before the right one.
     // The second stretch sits after the middle group, before the right page pair.

@@ -253,7 +253,7 @@ inkmask() {
 declare -A place=([previous]=0 [next]=1 [toc]=2 [board]=3 [keypad]=4 [hand]=5 [zoomin]=6
     [zoomout]=7 [undo]=8 [redo]=9 [clearall]=10 [eraser]=11 [draw]=12 [book]=13 [arrow]=14
     [line]=15 [highlight]=16 [color]=17 [width]=18 [shape]=19 [instruments]=20 [countdown]=21
-    [media]=22 [calc]=23 [minimize]=24 [exit]=25)
+    [media]=22 [calc]=23 [export]=24 [minimize]=25 [exit]=26)
 
 # Presses a tool bar button by its name in place (after the layout check has set BUTTONS).
 press() {

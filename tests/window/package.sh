@@ -39,7 +39,7 @@ pass "Depends lists the linked libraries: $depends"
 contents="$(dpkg-deb -c "$deb" | awk '{ print $NF }')"
 wanted=(./usr/bin/boardbook ./usr/bin/boardbook-open ./usr/share/applications/boardbook.desktop
     ./usr/share/icons/hicolor/256x256/apps/boardbook.png
-    ./usr/share/boardbook/samplebook/data/data.ini)
+    ./usr/share/boardbook/samplebook/data/data.ini ./usr/bin/boardbook-export)
 [ "$withChecker" = yes ] && wanted+=(./usr/bin/boardbook-check)
 for file in "${wanted[@]}"; do
     grep -qxF "$file" <<<"$contents" || fail "package contents: $file is missing"
@@ -49,7 +49,7 @@ if grep -q '/user/' <<<"$contents"; then
 fi
 checker=""
 [ "$withChecker" = yes ] && checker=" the book checker,"
-pass "the package holds the program,$checker the launcher, the desktop entry, its icon and the sample book"
+pass "the package holds the program,$checker the lesson export, the launcher, the desktop entry, its icon and the sample book"
 
 begin=$(date +%s%N)
 dpkg-deb -x "$deb" "$work/root" || fail "extract: dpkg-deb -x failed"
