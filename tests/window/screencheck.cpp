@@ -1,17 +1,25 @@
 // screencheck reads screenshots of the running program and checks what a person would see:
 //     screencheck splash SHOT X Y IMAGE    the splash window at (X, Y) shows IMAGE
 //     screencheck layout SHOT              the main tool bar along the bottom, the page fitted and
-//                                          centred; prints the findings as shell assignments
+//                                          centred, on a screen of the shot's size; prints the
+//                                          findings as shell assignments
 //     screencheck turned BEFORE AFTER LEFT TOP RIGHT BOTTOM
 //                                          another page, white paper, stands in the same place
 //     screencheck find SHOT RRGGBB TOLERANCE LEFT TOP RIGHT BOTTOM
 //                                          the pixels of one colour in a rectangle: prints their
 //                                          number, centre and bounds as shell assignments
+//     screencheck box SHOT RRGGBB TOLERANCE LEFT TOP RIGHT BOTTOM
+//                                          the bounds of a large area of one colour in a rectangle,
+//                                          as shell assignments BOX_LEFT .. BOX_BOTTOM
 //     screencheck changed BEFORE AFTER LEFT TOP RIGHT BOTTOM
 //                                          prints CHANGED=<pixels of the rectangle that differ>
 //     screencheck regions DATA_INI GROUP ARRAY
 //                                          prints one line "LEFT TOP WIDTH HEIGHT" per entry's
 //                                          rect, as fractions of the A4 page's width and height
+//     screencheck slide DATA_INI GROUP INDEX WIDTH HEIGHT
+//                                          prints SLIDE_WIDTH and SLIDE_HEIGHT, the size of the
+//                                          group's question INDEX (from 0) as a slide on a screen
+//                                          of WIDTH x HEIGHT pixels
 // Each failed check prints one line "FAIL: <check>: <what was seen>" and makes the exit code 1.
 
 #include <QCoreApplication>
@@ -21,9 +29,12 @@
 #include <QRectF>
 #include <QSettings>
 #include <QStringList>
+#include <QVector>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -113,6 +124,9 @@ int layout(const QStringList &args)
     }
     const int width = shot.width();
     const int height = shot.height();
+    // The interface is designed for 1920 x 1080 and scaled by s on every other screen.
+    const double s = qMin(width / 1920.0, height / 1080.0);
+    const auto design = [s](double length) { return int(std::lround(length * s)); };
 
     // Nothing of the empty (black) screen shows at the corners.
     const QList<QPoint> corners = {
@@ -132,11 +146,13 @@ int layout(const QStringList &args)
         --barTop;
     }
     const int barHeight = height - barTop;
-    if (barHeight < 52 || barHeight > 110) {
+    if (barHeight < design(52) - 1 || barHeight > design(110) + 1) {
         fail("main tool bar along the bottom",
-             QStringLiteral("a band of colour %1 of %2 rows at the bottom, expected 52 to 110")
+             QStringLiteral("a band of colour %1 of %2 rows at the bottom, expected %3 to %4")
                  .arg(hex(bar))
-                 .arg(barHeight));
+                 .arg(barHeight)
+                 .arg(design(52) - 1)
+                 .arg(design(110) + 1));
         return 1;
     }
 
@@ -150,16 +166,17 @@ int layout(const QStringList &args)
         if (!ink) {
             continue;
         }
-        if (!icons.isEmpty() && x - icons.last().left <= 56 && x - icons.last().right <= 12) {
+        if (!icons.isEmpty() && x - icons.last().left <= design(56)
+            && x - icons.last().right <= qMax(design(12), 2)) {
             icons.last().right = x;
         } else {
             icons.append({x, x});
         }
     }
-    // The bar's 27 buttons of the design and the geometry instruments' toggle.
-    constexpr int ButtonCount = 28;
+    // The bar's 27 buttons of the design, the geometry instruments' toggle and the lesson export.
+    constexpr int ButtonCount = 29;
     if (icons.size() != ButtonCount) {
-        fail("main tool bar has its 28 buttons",
+        fail("main tool bar has its 29 buttons",
              QStringLiteral("%1 icons found in the bottom band").arg(icons.size()));
         return 1;
     }
@@ -176,11 +193,11 @@ int layout(const QStringList &args)
                  .arg(icons.first().left)
                  .arg(icons.last().right));
     }
-    if (leftGap <= pitch - 52 + 8 || rightGap <= pitch - 52 + 8) {
+    if (leftGap <= pitch - design(52) + design(8) || rightGap <= pitch - design(52) + design(8)) {
         fail("stretches beside the middle group of the tool bar",
              QStringLiteral("gaps of %1 and %2 pixels").arg(leftGap).arg(rightGap));
     }
-    if (qAbs(middle - (width - 1) / 2.0) > 12) {
+    if (qAbs(middle - (width - 1) / 2.0) > qMax(design(12), 6)) {
         fail("middle group of the tool bar centred",
              QStringLiteral("its centre at x %1").arg(middle));
     }
@@ -215,7 +232,7 @@ int layout(const QStringList &args)
     const int pageWidth = right - left + 1;
     const int pageHeight = bottom - top + 1;
     // The view ends a layout spacing above the bar; the page fills it to a few pixels.
-    if (top > 1 || viewBottom - bottom > 10) {
+    if (top > 1 || viewBottom - bottom > qMax(design(10), 6)) {
         fail("first page fills the screen height",
              QStringLiteral("page rows %1 to %2, the view ends at row %3")
                  .arg(top)
@@ -231,7 +248,7 @@ int layout(const QStringList &args)
         fail("first page centred",
              QStringLiteral("columns %1 to %2 of %3").arg(left).arg(right).arg(width));
     }
-    if (left < 20 || right > width - 20) {
+    if (left < design(20) || right > width - design(20)) {
         fail("view background at the sides of the page",
              QStringLiteral("page columns %1 to %2").arg(left).arg(right));
     }
@@ -282,7 +299,9 @@ int turned(const QStringList &args)
     }
     // Beside the page nothing moved: the second page stands where the first stood. Only the page
     // number in the view's bottom-left corner changes with the page.
-    const QRect pageNumber(0, page.bottom() - 80, 240, 81);
+    const double s = qMin(before.width() / 1920.0, before.height() / 1080.0);
+    const int corner = int(std::ceil(80 * s));
+    const QRect pageNumber(0, page.bottom() - corner, 3 * corner, corner + 1);
     int outside = 0;
     for (int y = 0; y < page.bottom(); y += 3) {
         for (int x = 0; x < before.width(); x += 3) {
@@ -342,6 +361,50 @@ int find(const QStringList &args)
     return 0;
 }
 
+// The bounds of a large area of one colour: the first and last columns (rows) of the rectangle in
+// which the colour takes at least a quarter of the rectangle's height (width), so that a few
+// pixels of that colour elsewhere (an icon's edge) do not count.
+int box(const QStringList &args)
+{
+    QImage shot;
+    if (!load(args.at(0), &shot)) {
+        return 1;
+    }
+    bool ok = false;
+    const QRgb colour = args.at(1).toUInt(&ok, 16);
+    const int tolerance = args.at(2).toInt();
+    const QRect area = rectangle(args, 3, shot);
+    if (!ok || area.isEmpty()) {
+        fail("box", QStringLiteral("bad colour %1 or empty rectangle").arg(args.at(1)));
+        return 1;
+    }
+    QVector<int> columns(area.width());
+    QVector<int> rows(area.height());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (difference(shot.pixel(x, y), colour) <= tolerance) {
+                ++columns[x - area.left()];
+                ++rows[y - area.top()];
+            }
+        }
+    }
+    const auto bounds = [](const QVector<int> &counts, int least, int offset) {
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < counts.size(); ++i) {
+            if (counts.at(i) >= least) {
+                first = first < 0 ? i + offset : first;
+                last = i + offset;
+            }
+        }
+        return std::make_pair(first, last);
+    };
+    const auto [left, right] = bounds(columns, area.height() / 4, area.left());
+    const auto [top, bottom] = bounds(rows, area.width() / 4, area.top());
+    std::printf("BOX_LEFT=%d\nBOX_TOP=%d\nBOX_RIGHT=%d\nBOX_BOTTOM=%d\n", left, top, right, bottom);
+    return 0;
+}
+
 int changed(const QStringList &args)
 {
     QImage before;
@@ -384,6 +447,39 @@ int regions(const QStringList &args)
     return 0;
 }
 
+// A question's slide on a screen: its scale u found from the screen's size in design pixels (the
+// largest tenth from 5 down that keeps both sides below 92 % of it), its picture at the screen's
+// pixels, s times the design size.
+int slide(const QStringList &args)
+{
+    QSettings book(args.at(0), QSettings::IniFormat);
+    book.beginGroup(args.at(1));
+    const int size = book.beginReadArray(QStringLiteral("questionItem"));
+    const int index = args.at(2).toInt();
+    if (index < 0 || index >= size) {
+        fail("slide", QStringLiteral("group %1 has no question %2").arg(args.at(1)).arg(index));
+        return 1;
+    }
+    book.setArrayIndex(index);
+    const QRectF region = book.value(QStringLiteral("rect")).toRectF();
+    book.endArray();
+    const double width = args.at(3).toDouble();
+    const double height = args.at(4).toDouble();
+    const double s = qMin(width / 1920.0, height / 1080.0);
+    if (region.isEmpty() || s <= 0) {
+        fail("slide", QStringLiteral("an empty region or screen"));
+        return 1;
+    }
+    double u = 5.0;
+    while (u > 0.15
+           && (u * region.height() / (height / s) >= 0.92 || u * region.width() / (width / s) >= 0.92)) {
+        u -= 0.1;
+    }
+    std::printf("SLIDE_WIDTH=%d\nSLIDE_HEIGHT=%d\n", int(std::lround(u * region.width() * s)),
+                int(std::lround(u * region.height() * s)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -409,6 +505,12 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("regions") && args.size() == 4) {
         return regions(args.mid(1));
     }
-    std::fprintf(stderr, "usage: screencheck splash|layout|turned|find|changed|regions ...\n");
+    if (command == QLatin1String("box") && args.size() == 8) {
+        return box(args.mid(1));
+    }
+    if (command == QLatin1String("slide") && args.size() == 6) {
+        return slide(args.mid(1));
+    }
+    std::fprintf(stderr, "usage: screencheck splash|layout|turned|find|box|changed|regions|slide ...\n");
     return 2;
 }

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real-window slide and board test: in a copy of the sample book on a virtual 1920 x 1080
 # screen, the first question's zoom button on the second page opens the question as an enlarged
-# slide at the top left with the tool box at the bottom right; the answer button shows the answer
+# slide in the middle of the view with the tool box at the bottom right; the answer button shows the answer
 # over the slide's picture, not on a black box; the colour bar opens over the picture without a
 # black box behind its buttons; the board shows a white sheet that takes a pen stroke.
 #     slides.sh BOARDBOOK SAMPLEBOOK_FOLDER SCREENCHECK
@@ -38,25 +38,28 @@ xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
 settle slide 1
 
 # The slide: the region of the A4 page measured at zoom 1.5 and 96 dpi, enlarged by the largest
-# tenth that keeps both sides below 92 % of the screen, at the view's top left.
+# tenth that keeps both sides below 92 % of the screen, in the middle of the view.
 read -r slideWidth slideHeight <<<"$(awk -v fw="$fw" -v fh="$fh" 'BEGIN {
     w = fw * 595.28 / 72 * 96 * 1.5; h = fh * 841.89 / 72 * 96 * 1.5
     for (k = 50; k > 1; --k) { if (5 * k * h < 46 * 1080 && 5 * k * w < 46 * 1920) break }
     printf "%d %d", w * k / 10, h * k / 10 }')"
+slideLeft=$(((1920 - slideWidth) / 2))
+slideTop=$(((BAR_TOP - slideHeight) / 2))
 changed page2 slide 0 0 1919 "$viewBottom"
 [ "$CHANGED" -ge $((1920 * BAR_TOP / 10)) ] || fail "zoom button opens the slide: only $CHANGED pixels changed"
-colour slide ffffff 12 10 10 $((slideWidth - 10)) $((slideHeight - 10))
+colour slide ffffff 12 $((slideLeft + 10)) $((slideTop + 10)) $((slideLeft + slideWidth - 10)) \
+    $((slideTop + slideHeight - 10))
 inside=$(((slideWidth - 19) * (slideHeight - 19)))
-[ $((100 * FOUND / inside)) -le 97 ] || fail "slide: the picture's place at the top left is blank"
-if [ $((slideHeight + 20)) -lt $((viewBottom - 20)) ]; then
-    colour slide ffffff 12 10 $((slideHeight + 20)) 1500 $((viewBottom - 20))
-    below=$((1491 * (viewBottom - slideHeight - 39)))
-    [ $((100 * FOUND / below)) -ge 97 ] || fail "slide: the view below a ${slideWidth}x$slideHeight picture is not plain"
+[ $((100 * FOUND / inside)) -le 97 ] || fail "slide: the picture's place in the middle of the view is blank"
+if [ "$slideLeft" -ge 40 ]; then
+    colour slide ffffff 12 10 10 $((slideLeft - 20)) $((viewBottom - 20))
+    beside=$(((slideLeft - 29) * (viewBottom - 29)))
+    [ $((100 * FOUND / beside)) -ge 97 ] || fail "slide: the view left of a ${slideWidth}x$slideHeight picture is not plain"
 fi
 toolStrip=(1700 0 1919 "$viewBottom")
 colour slide 43a047 30 "${toolStrip[@]}"
 [ "$FOUND" -ge 300 ] || fail "slide: the tool box shows no answer button at the right ($FOUND green pixels)"
-pass "zoom button: the question's slide (${slideWidth}x$slideHeight) at the top left, the tool box at the right"
+pass "zoom button: the question's slide (${slideWidth}x$slideHeight) in the middle of the view, the tool box at the right"
 
 # The answer over the picture: red letters; the rows above them inside the display stay as they were.
 xdotool mousemove "$FOUND_X" "$FOUND_Y" click 1 mousemove 5 5
