@@ -12,7 +12,9 @@
 #include "annotation/fileitem.h"
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
+#include "ini/iniwriter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsEllipseItem>
@@ -115,6 +117,35 @@ Figure timeFigure(const QString &name, double ns, bool hasTarget)
     return figure;
 }
 
+// Writing the changed pages as a save does (the writer of the file, the pages' groups, the
+// commit), without the time the disk takes to sync the file, which depends on the disk rather than
+// on the program and is stated beside it.
+Figure writeFigure(const QString &name, const QString &path, const QList<Scene *> &scenes,
+                   bool fresh)
+{
+    constexpr int Runs = 5;
+    std::vector<double> writes, syncs;
+    bool ok = true;
+    for (int i = 0; i < Runs; ++i) {
+        if (fresh) {
+            QFile::remove(path);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        IniWriter writer(path);
+        AnnotationFile::writeChanges(writer, AnnotationFile::pageGroups(scenes), Dpi, Dpi);
+        ok = writer.commit() && ok;
+        const double all = double(timer.nsecsElapsed());
+        writes.push_back(all - double(writer.syncNanoseconds()));
+        syncs.push_back(double(writer.syncNanoseconds()));
+    }
+    Figure figure = timeFigure(name + QStringLiteral(", without the fsync"), Bench::median(writes),
+                               true);
+    figure.value += QStringLiteral(" (fsync %1)").arg(Bench::formatMs(Bench::median(syncs)));
+    figure.ok = figure.ok && ok;
+    return figure;
+}
+
 // Every key of the file with its value as the annotation reader would take it, for QSettings alone.
 struct Entry
 {
@@ -130,18 +161,12 @@ QList<Figure> run()
     const std::unique_ptr<Book> drawn = makeBook(true);
     constexpr int Runs = 3;
 
-    const double writeFresh = medianOf(
-        Runs, [&] { QFile::remove(path); },
-        [&] { AnnotationFile::write(path, drawn->scenes, Dpi, Dpi); });
-    figures << timeFigure(QStringLiteral("annotations: write 100 changed pages, new file"),
-                          writeFresh, true);
-
+    figures << writeFigure(QStringLiteral("annotations: write 100 changed pages, new file"),
+                           path, drawn->scenes, true);
     // The usual close after the second lesson: every page's group is already in the file.
-    const double writeOver = medianOf(
-        Runs, [] {}, [&] { AnnotationFile::write(path, drawn->scenes, Dpi, Dpi); });
-    figures << timeFigure(
-        QStringLiteral("annotations: write 100 changed pages over the saved file"), writeOver,
-        true);
+    figures << writeFigure(
+        QStringLiteral("annotations: write 100 changed pages over the saved file"), path,
+        drawn->scenes, false);
 
     const qint64 size = QFileInfo(path).size();
     figures << Figure{QStringLiteral("annotations: file size"),

@@ -1,9 +1,12 @@
 // Pages of the book view, each beside what poppler alone needs for the same picture: a page turn
 // after the neighbours were rendered ahead (the sample book's richest page and a page filled by a
-// 300 dpi picture), a zoom step to 2.0 and to 4.0 until the visible part is sharp, the longest stall
-// of the GUI thread during a zoom step and during a slide's first render, the time from the
+// 300 dpi picture) and the CPU time it costs in all, a zoom step to 2.0 and to 4.0 until the visible
+// part is sharp (a step from a settled page, rendered ahead, and a step beyond it), the longest
+// stall of the GUI thread during a zoom step and during a slide's first render, the time from the
 // splash's closing to the first page painted (the sample book and a 300-page book with heavy
-// drawings), opening a 300-page book, and the memory that leafing through all 300 pages leaves.
+// drawings), opening a 300-page book, and the memory that leafing through all 300 pages, with a
+// zoom step on each, leaves. The group "pages" measures a 1920 × 1080 screen, "pages4k" a
+// 3840 × 2160 one.
 
 #include "benchstrokes.h"
 #include "benchtable.h"
@@ -11,6 +14,7 @@
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
 #include "base/booksettings.h"
+#include "base/screenscale.h"
 #include "display/pagepictures.h"
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
@@ -36,6 +40,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -45,14 +50,31 @@
 
 namespace {
 
-// A classroom screen of 1920 × 1080 with the main tool bar along its bottom.
-constexpr int ViewWidth = 1920;
-constexpr int ViewHeight = 1000;
+// The classroom screen measured, and the book view on it above the main tool bar (80 design pixels
+// high).
+struct Screen
+{
+    QSize size;
+    QSize view;
+    QString name;
+};
+
+Screen screenOf(const QSize &size)
+{
+    const double scale = ScreenScale::factorFor(size);
+    return {size, QSize(size.width(), size.height() - int(80 * scale + 0.5)),
+            QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())};
+}
+
+Screen measured = screenOf(QSize(1920, 1080));
+
 constexpr double OpenRatioTarget = 1.5;
 constexpr double TurnRatioTarget = 0.2;
 constexpr double StallTargetMs = 16.0;
 constexpr double FirstPageTargetMs = 50.0;
-constexpr double PicturesTarget = 4.0;
+// Four page pictures (the page and three ahead) and two for the zoom steps beside the page's.
+constexpr double PicturesTarget = 6.0;
+constexpr double SwapTargetMs = 16.0;
 constexpr int Runs = 11;
 
 struct Book
@@ -116,6 +138,14 @@ QImage renderBare(Poppler::Document *document, int index, double zoom)
 double bareNs(Poppler::Document *document, int index, double zoom, int runs)
 {
     return Bench::medianNs(runs, [&] { renderBare(document, index, zoom); });
+}
+
+// The CPU time of every thread of the process so far.
+double cpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e9 + now.tv_nsec;
 }
 
 // Serves the event loop until done() holds (or a minute passes); false on the timeout.
@@ -226,7 +256,7 @@ PageScene *pageScene(PdfView &view, int index)
 std::unique_ptr<PdfView> openView()
 {
     auto view = std::make_unique<PdfView>(nullptr);
-    view->resize(ViewWidth, ViewHeight);
+    view->resize(measured.view);
     view->show();
     QCoreApplication::processEvents();
     view->loadPages();
@@ -270,7 +300,7 @@ QList<Figure> memoryAndOpening(const Book &book)
         std::unique_ptr<Poppler::Document> bare = openBare(book.pdfPath);
         std::unique_ptr<Poppler::Page> page(bare ? bare->page(0) : nullptr);
         if (page) {
-            const double zoom = ViewHeight / page->pageSizeF().height()
+            const double zoom = measured.view.height() / page->pageSizeF().height()
                                 * (72.0 / QApplication::desktop()->physicalDpiY());
             page.reset();
             renderBare(bare.get(), 0, zoom);
@@ -280,7 +310,8 @@ QList<Figure> memoryAndOpening(const Book &book)
     if (!opened || opened->sceneCount != 300 || !opened->scene()) {
         return {failure(QStringLiteral("open 300-page book"), QStringLiteral("not opened"))};
     }
-    figures << ratioFigure(QStringLiteral("open 300-page book (first page painted)"),
+    figures << ratioFigure(QStringLiteral("open 300-page book (first page painted), %1")
+                               .arg(measured.name),
                            Bench::median(programTimes), Bench::median(bareTimes), OpenRatioTarget);
 
     // Memory: every page visited once, each turn waiting for its pictures and the ones ahead,
@@ -293,10 +324,15 @@ QList<Figure> memoryAndOpening(const Book &book)
     const bool peakReset = resetPeak();
     long sampledPeak = afterFirst;
     int mostHeld = 0;
+    int mostPrepared = 0;
     for (int i = 1; i < view.sceneCount; ++i) {
         view.goToPage(i);
         settle();
+        // A zoom step on every page, and the steps beside it rendered ahead.
+        view.zoomIn();
+        settle();
         mostHeld = std::max(mostHeld, view.pictures->heldPictures());
+        mostPrepared = std::max(mostPrepared, view.pictures->preparedPictures());
         sampledPeak = std::max(sampledPeak, Bench::residentKb());
     }
     const long peak = peakReset ? std::max(Bench::peakResidentKb(), sampledPeak) : sampledPeak;
@@ -304,10 +340,13 @@ QList<Figure> memoryAndOpening(const Book &book)
     const double grown = (after - afterFirst) / pictureKb;
     const double grownPeak = (peak - afterFirst) / pictureKb;
     Figure memory;
-    memory.name = QStringLiteral("resident memory after all 300 pages, over the first page");
+    memory.name = QStringLiteral("resident memory after all 300 pages, a zoom step on each, over "
+                                 "the first page, %1")
+                      .arg(measured.name);
     memory.value = QStringLiteral("%1 pictures at the end, %2 at the peak (%3 / %4 kB; %5 x %6 "
-                                  "picture = %7 kB; at most %8 pages held, the workers' "
-                                  "documents already open after the first page%9)")
+                                  "picture = %7 kB; at most %8 pages held and %10 zoom steps "
+                                  "ahead, the workers' documents already open after the first "
+                                  "page%9)")
                        .arg(grown, 0, 'f', 2)
                        .arg(grownPeak, 0, 'f', 2)
                        .arg(after - afterFirst)
@@ -316,30 +355,48 @@ QList<Figure> memoryAndOpening(const Book &book)
                        .arg(picture.height())
                        .arg(pictureKb, 0, 'f', 0)
                        .arg(mostHeld)
-                       .arg(peakReset ? QString() : QStringLiteral(", peak sampled"));
+                       .arg(peakReset ? QString() : QStringLiteral(", peak sampled"))
+                       .arg(mostPrepared);
     memory.target = QStringLiteral("<= %1 pictures").arg(PicturesTarget, 0, 'f', 0);
-    memory.ok = grown <= PicturesTarget && grownPeak <= PicturesTarget && mostHeld <= 4;
+    memory.ok = grown <= PicturesTarget && grownPeak <= PicturesTarget && mostHeld <= 4
+                && mostPrepared <= 2;
     figures << memory;
     return figures;
 }
 
-// A turn to a page whose picture was rendered ahead, painted, against a bare render of the page.
-Figure turn(PdfView &view, Poppler::Document *bare, int page, const QString &name)
+// A turn to a page whose picture was rendered ahead, painted, against a bare render of the page;
+// and the CPU time the turn costs in all, until everything it sets off (the page now ahead, the
+// zoom step rendered ahead) is done, against the CPU time of that bare render.
+QList<Figure> turn(PdfView &view, Poppler::Document *bare, int page, const QString &name)
 {
     const int neighbour = page > 0 ? page - 1 : page + 1;
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < Runs; ++i) {
         view.goToPage(neighbour);
         settle();
+        const double cpuBefore = cpuNs();
         times.push_back(timeTo(
             view.viewport(), [&] { view.goToPage(page); },
             [&] { return view.pictures->isSharp(); }));
+        settle();
+        cpu.push_back(cpuNs() - cpuBefore);
     }
     if (view.currentIndex != page || !pageScene(view, page)->hasPictureAt(view.fitZoom(page))) {
-        return failure(name, QStringLiteral("page not shown"));
+        return {failure(name, QStringLiteral("page not shown"))};
     }
-    return ratioFigure(name, Bench::median(times), bareNs(bare, page, view.fitZoom(page), Runs),
-                       TurnRatioTarget);
+    const double fit = view.fitZoom(page);
+    std::vector<double> bareCpu;
+    for (int i = 0; i < 3; ++i) {
+        const double before = cpuNs();
+        renderBare(bare, page, fit);
+        bareCpu.push_back(cpuNs() - before);
+    }
+    Figure cost = ratioFigure(name + QStringLiteral(", CPU time until all it sets off is done"),
+                              Bench::median(cpu), Bench::median(bareCpu), 0);
+    cost.target = QStringLiteral("(stated)");
+    cost.ok = true;
+    return {ratioFigure(name, Bench::median(times), bareNs(bare, page, fit, Runs), TurnRatioTarget),
+            cost};
 }
 
 QList<Figure> zooms(PdfView &view, Poppler::Document *bare, int page)
@@ -347,36 +404,62 @@ QList<Figure> zooms(PdfView &view, Poppler::Document *bare, int page)
     QList<Figure> figures;
     view.goToPage(page);
     settle();
+    const auto sharp = [&] { return view.pictures->isSharp(); };
     for (const double zoom : {2.0, 4.0}) {
-        const double target = zoom > 3 ? 0.3 : 0.5;
-        const int runs = zoom > 3 ? 5 : Runs;
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
+        const QString at = QStringLiteral("%1, richest page, %2").arg(zoom, 0, 'f', 1).arg(measured.name);
+        // From a settled page one step below: the step was rendered ahead.
+        std::vector<double> swaps;
+        int prepared = 0;
+        for (int i = 0; i < Runs; ++i) {
             view.setZoom(zoom - PdfView::ZoomStep);
             settle();
-            times.push_back(timeTo(
-                view.viewport(), [&] { view.zoomIn(); }, [&] { return view.pictures->isSharp(); }));
+            prepared += view.pictures->isPrepared(view.zoomInTarget()) ? 1 : 0;
+            swaps.push_back(timeTo(view.viewport(), [&] { view.zoomIn(); }, sharp));
         }
-        const QString name = QStringLiteral("zoom step to %1, richest page, to the sharp visible "
-                                            "region")
-                                 .arg(zoom, 0, 'f', 1);
+        // From a settled page two steps below, straight to the zoom: beyond what was rendered
+        // ahead, as a pinch may end.
+        const int runs = zoom > 3 ? 5 : Runs;
+        std::vector<double> renders;
+        for (int i = 0; i < runs; ++i) {
+            view.setZoom(zoom - 2 * PdfView::ZoomStep);
+            settle();
+            renders.push_back(timeTo(view.viewport(), [&] { view.setZoom(zoom); }, sharp));
+        }
+        const QString swapName =
+            QStringLiteral("zoom step to %1, settled page, to the sharp visible region painted")
+                .arg(at);
         if (qAbs(view.currentScene()->zoomFactor - zoom) > 1e-9) {
-            figures << failure(name, QStringLiteral("zoom not reached"));
+            figures << failure(swapName, QStringLiteral("zoom not reached"));
             continue;
         }
-        figures << ratioFigure(name, Bench::median(times), bareNs(bare, page, zoom, 3), target);
+        Figure swap = msFigure(swapName, Bench::median(swaps) / 1e6, SwapTargetMs,
+                               QStringLiteral(" (rendered ahead in %1 of %2 runs; not rendered "
+                                              "ahead: %3)")
+                                   .arg(prepared)
+                                   .arg(Runs)
+                                   .arg(Bench::formatMs(Bench::median(renders))));
+        swap.ok = swap.ok && prepared == Runs;
+        figures << swap;
+        figures << ratioFigure(QStringLiteral("zoom to %1 beyond the step rendered ahead, to the "
+                                              "sharp visible region")
+                                   .arg(at),
+                               Bench::median(renders), bareNs(bare, page, zoom, 3),
+                               zoom > 3 ? 0.3 : 0.5);
     }
-    // The GUI thread during a step to 4.0: the heartbeat's longest gap.
+    // The GUI thread during a step to 4.0, rendered ahead or not: the heartbeat's longest gap.
     std::vector<double> stalls;
     for (int i = 0; i < 3; ++i) {
         view.setZoom(4.0 - PdfView::ZoomStep);
         settle();
-        stalls.push_back(
-            longestStallMs([&] { view.zoomIn(); }, [&] { return view.pictures->isSharp(); }));
+        stalls.push_back(longestStallMs([&] { view.zoomIn(); }, sharp));
+        view.setZoom(4.0 - 2 * PdfView::ZoomStep);
+        settle();
+        stalls.push_back(longestStallMs([&] { view.setZoom(4.0); }, sharp));
     }
-    figures << msFigure(QStringLiteral("longest GUI stall, zoom step to 4.0 (heartbeat)"),
+    figures << msFigure(QStringLiteral("longest GUI stall, zoom step to 4.0 (heartbeat), %1")
+                            .arg(measured.name),
                         *std::max_element(stalls.begin(), stalls.end()), StallTargetMs,
-                        QStringLiteral(" (worst of 3)"));
+                        QStringLiteral(" (worst of 6, rendered ahead and not)"));
     view.goToPage(page);
     settle();
     return figures;
@@ -451,7 +534,7 @@ bool drawHeavyLesson(const Book &book)
         return false;
     }
     PdfView view(nullptr);
-    view.resize(ViewWidth, ViewHeight);
+    view.resize(measured.view);
     view.loadPages();
     for (int page = 0; page < view.sceneCount; page += 3) {
         Scene *scene = view.scenes.at(page);
@@ -468,10 +551,10 @@ bool drawHeavyLesson(const Book &book)
 Figure firstPageAfterSplash(const Book &book, const QString &name)
 {
     const InFolder inFolder(book.folder.path());
+    // The window is laid out for the screen measured, whatever screen the benchmark runs on.
+    ScreenScale::setScreenSize(measured.size);
     MainWindow window;
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        window.setGeometry(screen->geometry());
-    }
+    window.setGeometry(QRect(QPoint(0, 0), measured.size));
     QElapsedTimer pause;
     pause.start();
     window.prepareBook();
@@ -482,7 +565,12 @@ Figure firstPageAfterSplash(const Book &book, const QString &name)
     PaintWatch watch(view->viewport());
     QElapsedTimer timer;
     timer.start();
-    window.showFullScreen();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && screen->geometry().size() == measured.size) {
+        window.showFullScreen();
+    } else {
+        window.show();
+    }
     const bool shown =
         serveUntil([view, &watch] { return view->pictures->isSharp() && watch.paintedSharp; });
     const double ms = timer.nsecsElapsed() / 1e6;
@@ -496,7 +584,7 @@ Figure firstPageAfterSplash(const Book &book, const QString &name)
             strokes += item->type() == ItemType::Path ? 1 : 0;
         }
     }
-    return msFigure(name, ms, FirstPageTargetMs,
+    return msFigure(name + QStringLiteral(", ") + measured.name, ms, FirstPageTargetMs,
                     QStringLiteral(" (preparation took %1 ms of the 3000 ms pause; %2 pages, %3 "
                                    "strokes read)")
                         .arg(prepared)
@@ -528,10 +616,11 @@ QList<Figure> turnsAndZooms(const Book &sample, const Book &raster)
                 richest = i;
             }
         }
-        figures << turn(*view, bare.get(), richest,
+        figures += turn(*view, bare.get(), richest,
                         QStringLiteral("page turn after prefetch, richest page (%1) of the sample "
-                                       "book, painted")
-                            .arg(richest + 1));
+                                       "book, painted, %2")
+                            .arg(richest + 1)
+                            .arg(measured.name));
         figures += zooms(*view, bare.get(), richest);
     }
     {
@@ -547,15 +636,17 @@ QList<Figure> turnsAndZooms(const Book &sample, const Book &raster)
                                       QStringLiteral("no pages"));
         }
         // The generator puts its page-filling picture on the second page.
-        figures << turn(*view, bare.get(), 1,
+        figures += turn(*view, bare.get(), 1,
                         QStringLiteral("page turn after prefetch, page with a 300 dpi picture, "
-                                       "painted"));
+                                       "painted, %1")
+                            .arg(measured.name));
     }
     return figures;
 }
 
-QList<Figure> run()
+QList<Figure> runAt(const QSize &screen, bool slides)
 {
+    measured = screenOf(screen);
     const std::unique_ptr<Book> big = makeBook({QStringLiteral("--pages"), QStringLiteral("300")});
     const std::unique_ptr<Book> heavy =
         makeBook({QStringLiteral("--pages"), QStringLiteral("300")});
@@ -573,7 +664,9 @@ QList<Figure> run()
     // Memory first, before the large zoom pictures of the other figures raise the process's peak.
     figures += memoryAndOpening(*big);
     figures += turnsAndZooms(*sample, *raster);
-    figures += slideStall(*sample);
+    if (slides) {
+        figures += slideStall(*sample);
+    }
     figures << firstPageAfterSplash(*sample,
                                     QStringLiteral("splash closing to the first page painted, "
                                                    "sample book"));
@@ -587,6 +680,7 @@ QList<Figure> run()
     return figures;
 }
 
-const BenchRegistration registration("pages", &run);
+const BenchRegistration registration("pages", [] { return runAt(QSize(1920, 1080), true); });
+const BenchRegistration registration4k("pages4k", [] { return runAt(QSize(3840, 2160), false); });
 
 } // namespace

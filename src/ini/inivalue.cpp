@@ -95,6 +95,49 @@ char *putHex(uint ch, char *p)
     return p;
 }
 
+// One character of iniEscapedString written without a codec, at p; escapeNextIfDigit carries the
+// rule that a hex digit after a hex or NUL escape is escaped too, needsQuotes is set by a character
+// that makes the value quoted. Returns the end of what was written, at most six bytes.
+inline char *putEscaped(const EscapeTable &table, uint ch, bool &escapeNextIfDigit,
+                        bool &needsQuotes, char *p)
+{
+    if (escapeNextIfDigit && ch < 256 && table.hexDigit[ch]) {
+        return putHex(ch, p);
+    }
+    escapeNextIfDigit = false;
+    if (ch > 0xff) {
+        escapeNextIfDigit = true;
+        return putHex(ch, p);
+    }
+    switch (table.cls[ch]) {
+    case Plain:
+        *p++ = char(ch);
+        break;
+    case Quoting:
+        needsQuotes = true;
+        *p++ = char(ch);
+        break;
+    case Named:
+        *p++ = '\\';
+        *p++ = table.named[ch];
+        break;
+    case Hex:
+        p = putHex(ch, p);
+        escapeNextIfDigit = true;
+        break;
+    case Nul:
+        *p++ = '\\';
+        *p++ = '0';
+        escapeNextIfDigit = true;
+        break;
+    case Backslashed:
+        *p++ = '\\';
+        *p++ = char(ch);
+        break;
+    }
+    return p;
+}
+
 // iniEscapedString written without a codec, for Latin-1 bytes or UTF-16 code units. Writes
 // straight into the output: the points of a year of drawings are tens of megabytes.
 template<typename Char>
@@ -109,43 +152,7 @@ void appendEscapedChars(const Char *data, int size, QByteArray &out)
     bool needsQuotes = false;
     bool escapeNextIfDigit = false;
     for (int i = 0; i < size; ++i) {
-        const uint ch = data[i];
-        if (escapeNextIfDigit && ch < 256 && table.hexDigit[ch]) {
-            p = putHex(ch, p);
-            continue;
-        }
-        escapeNextIfDigit = false;
-        if (ch > 0xff) {
-            p = putHex(ch, p);
-            escapeNextIfDigit = true;
-            continue;
-        }
-        switch (table.cls[ch]) {
-        case Plain:
-            *p++ = char(ch);
-            break;
-        case Quoting:
-            needsQuotes = true;
-            *p++ = char(ch);
-            break;
-        case Named:
-            *p++ = '\\';
-            *p++ = table.named[ch];
-            break;
-        case Hex:
-            p = putHex(ch, p);
-            escapeNextIfDigit = true;
-            break;
-        case Nul:
-            *p++ = '\\';
-            *p++ = '0';
-            escapeNextIfDigit = true;
-            break;
-        case Backslashed:
-            *p++ = '\\';
-            *p++ = char(ch);
-            break;
-        }
+        p = putEscaped(table, uint(data[i]), escapeNextIfDigit, needsQuotes, p);
     }
     int written = int(p - begin);
     if (needsQuotes || (written > 0 && (begin[0] == ' ' || p[-1] == ' '))) {
@@ -196,16 +203,91 @@ char *putDouble(char *p, double value)
     return putU32(p, quint32(bits));
 }
 
-// The escaped text of one point as the settings class stores it: "@Variant(" and its stream bytes.
-void appendPoint(const QPointF &point, QByteArray &out)
+// The escaped text of a point as the settings class stores it ("@Variant(" and its stream bytes,
+// as appendEscapedChars writes them), looked up: every point starts with the same escaped
+// "@Variant(" and type, then sixteen bytes of coordinates, each written as its escape in the state
+// the byte before left, and ")".
+struct PointEscapes
 {
-    uchar text[9 + 4 + 16 + 1];
-    std::memcpy(text, "@Variant(", 9);
-    char *p = putU32(reinterpret_cast<char *>(text) + 9, StreamPointF);
-    p = putDouble(p, point.x());
-    p = putDouble(p, point.y());
-    *p = ')';
-    appendEscapedChars(text, int(sizeof text), out);
+    char prefix[32];
+    int prefixLength = 0;
+    bool prefixState = false;
+    char text[2][256][4];
+    uchar length[2][256];
+    bool next[2][256];
+    bool quotes[2][256];
+
+    PointEscapes()
+    {
+        const EscapeTable &table = escapeTable();
+        uchar head[9 + 4];
+        std::memcpy(head, "@Variant(", 9);
+        putU32(reinterpret_cast<char *>(head) + 9, StreamPointF);
+        bool needsQuotes = false;
+        char *p = prefix;
+        for (const uchar ch : head) {
+            p = putEscaped(table, ch, prefixState, needsQuotes, p);
+        }
+        prefixLength = int(p - prefix);
+        for (int state = 0; state < 2; ++state) {
+            for (int ch = 0; ch < 256; ++ch) {
+                bool escapeNext = state != 0;
+                bool quoted = false;
+                char *end = putEscaped(table, uint(ch), escapeNext, quoted, text[state][ch]);
+                length[state][ch] = uchar(end - text[state][ch]);
+                next[state][ch] = escapeNext;
+                quotes[state][ch] = quoted;
+            }
+        }
+    }
+};
+
+const PointEscapes &pointEscapes()
+{
+    static const PointEscapes escapes;
+    return escapes;
+}
+
+// A list of points, each escaped on its own as the settings class writes it, one after another with ", " between them, without
+// a call and a resize of the output for every point: a heavy lesson has a million of them.
+void appendPointList(const QPointF *points, int count, QByteArray &out)
+{
+    const PointEscapes &escapes = pointEscapes();
+    // Per point: ", ", the quotes, the prefix, four bytes a coordinate byte and ")".
+    const int most = 2 + 2 + escapes.prefixLength + 16 * 4 + 1;
+    const int startPos = out.size();
+    out.resize(startPos + count * most);
+    char *p = out.data() + startPos;
+    for (int i = 0; i < count; ++i) {
+        if (i != 0) {
+            *p++ = ',';
+            *p++ = ' ';
+        }
+        char *const begin = p;
+        std::memcpy(p, escapes.prefix, size_t(escapes.prefixLength));
+        p += escapes.prefixLength;
+        uchar bytes[16];
+        putDouble(putDouble(reinterpret_cast<char *>(bytes), points[i].x()), points[i].y());
+        bool state = escapes.prefixState;
+        bool needsQuotes = false;
+        for (const uchar ch : bytes) {
+            std::memcpy(p, escapes.text[state][ch], 4);
+            p += escapes.length[state][ch];
+            needsQuotes = needsQuotes || escapes.quotes[state][ch];
+            state = escapes.next[state][ch];
+        }
+        std::memcpy(p, escapes.text[state][uchar(')')], 4);
+        p += escapes.length[state][uchar(')')];
+        if (needsQuotes) {
+            // Never a space at either end: the text starts with '@' and ends with ')'.
+            const int written = int(p - begin);
+            std::memmove(begin + 1, begin, size_t(written));
+            begin[0] = '"';
+            begin[written + 1] = '"';
+            p += 2;
+        }
+    }
+    out.resize(int(p - out.constData()));
 }
 
 // ---- reading
@@ -673,12 +755,7 @@ void appendPoints(const QPointF *points, int count, QByteArray &out)
         appendEscapedLatin1(text, out);
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        if (i != 0) {
-            out += ", ";
-        }
-        appendPoint(points[i], out);
-    }
+    appendPointList(points, count, out);
 }
 
 void appendEscapedKey(const QString &key, QByteArray &result)

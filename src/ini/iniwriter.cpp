@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -280,6 +281,7 @@ bool IniWriter::writeTo(QIODevice &device) const
 bool IniWriter::commit()
 {
     keptCopy.clear();
+    syncTime = 0;
     // A file that is there but could not be read would lose every group the save does not
     // rewrite.
     if (!old.exists() && QFileInfo::exists(path)) {
@@ -310,7 +312,15 @@ bool IniWriter::commit()
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (!writeTo(file) || !file.flush() || ::fsync(file.handle()) != 0) {
+    if (!writeTo(file) || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    QElapsedTimer sync;
+    sync.start();
+    const bool synced = ::fsync(file.handle()) == 0;
+    syncTime = sync.nsecsElapsed();
+    if (!synced) {
         file.cancelWriting();
         return false;
     }

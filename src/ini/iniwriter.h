@@ -49,6 +49,9 @@ public:
     bool commit();
     // The kept copy of a damaged file made by the last commit(), or empty.
     QString damagedCopy() const { return keptCopy; }
+    // How long the last commit() waited for the disk to take the file (its fsync), in nanoseconds:
+    // the disk's share of a save, stated beside the time the writer itself takes.
+    qint64 syncNanoseconds() const { return syncTime; }
 
 private:
     QString fullKey(const QString &key) const;
@@ -72,4 +75,5 @@ private:
     int arrayIndex = -1;
     int arraySize = 0;
     QString keptCopy;
+    qint64 syncTime = 0;
 };

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -92,6 +94,7 @@ private slots:
     void damagedFileSave_data();
     void damagedFileSave();
     void failedWriteKeepsOldFile();
+    void pointsOfEveryByteMatchSettings();
 
 private:
     QTemporaryDir dir;
@@ -242,6 +245,49 @@ void TestIniWriter::failedWriteKeepsOldFile()
     writer.endGroup();
     QVERIFY(!writer.commit());
     QCOMPARE(readAll(path), old);
+}
+
+void TestIniWriter::pointsOfEveryByteMatchSettings()
+{
+    // Every byte value in every place of both coordinates, beside hex digits (which an escape before
+    // them makes escaped too), beside bytes that are escaped themselves and beside plain ones.
+    const auto withByte = [](uchar fill, int place, uchar value) {
+        quint64 bits = 0;
+        for (int i = 0; i < 8; ++i) {
+            bits |= quint64(i == place ? value : fill) << (8 * i);
+        }
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    QVector<QPointF> points;
+    QVariantList list;
+    for (const uchar fill : {uchar('1'), uchar(0x05), uchar('k')}) {
+        for (int place = 0; place < 8; ++place) {
+            for (int value = 0; value < 256; ++value) {
+                const QPointF point(withByte(fill, place, uchar(value)),
+                                    withByte(uchar(0xff - fill), 7 - place, uchar(value)));
+                points << point;
+                list << point;
+            }
+        }
+    }
+    const QString path = dir.filePath(QStringLiteral("everybyte.ini"));
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Page0/drawItem/1/points"), list);
+        settings.sync();
+    }
+    const QByteArray expected = readAll(path);
+    QVERIFY(expected.size() > points.size() * 20);
+    QVERIFY(QFile::remove(path));
+    IniWriter writer(path);
+    writer.beginGroup(QStringLiteral("Page0"));
+    writer.setPoints(QStringLiteral("drawItem/1/points"), points);
+    writer.endGroup();
+    QVERIFY(writer.contents() == expected);
+    QVERIFY(writer.commit());
+    QVERIFY(readAll(path) == expected);
 }
 
 QTEST_GUILESS_MAIN(TestIniWriter)
