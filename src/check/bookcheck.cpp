@@ -700,15 +700,15 @@ void BookCheck::checkLink(BookSettings &settings, const QString &group, const QS
             QStringLiteral("data/%1 yok: düğmesi gösterilir ama açılmaz. Ad, büyük ve küçük "
                            "harfleriyle dosyanın adıyla aynı olmalı.")
                 .arg(value));
-    }
-}
-
-void BookCheck::checkIndices(BookSettings &settings)
         return;
     }
     const QString notShown = MediaCheck::problem(kind, info.filePath());
     if (!notShown.isEmpty()) {
         add(Finding::Warning, QStringLiteral("media-not-shown"), group, entry, key, notShown);
+    }
+}
+
+void BookCheck::checkIndices(BookSettings &settings)
 {
     // The slides in the viewer's order: by index, equal ones in the file's order.
     const QVector<QuestionSlides::Entry> slides = QuestionSlides::read(settings);
