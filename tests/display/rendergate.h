@@ -25,7 +25,8 @@ public:
         {
             std::unique_lock<std::mutex> locker(mutex);
             startedRequests.push_back(request);
-            while (!released && !shouldAbort()) {
+            const bool held = heldPriority < 0 || request.priority == heldPriority;
+            while (held && !released && !shouldAbort()) {
                 changed.wait_for(locker, std::chrono::milliseconds(1));
             }
             if (shouldAbort()) {
@@ -49,6 +50,14 @@ public:
                       const std::function<bool()> &shouldAbort) {
             return render(page, request, rect, shouldAbort);
         };
+    }
+
+    // Holds only the requests of this priority; the others render at once. Without it every
+    // request is held, and a machine with few workers may have all of them held by others.
+    void holdOnly(int priority)
+    {
+        const std::lock_guard<std::mutex> locker(mutex);
+        heldPriority = priority;
     }
 
     void release()
@@ -89,6 +98,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     bool released = false;
+    int heldPriority = -1;
     std::vector<RenderRequest> startedRequests;
     std::vector<RenderRequest> completedRequests;
     std::vector<RenderRequest> abortedRequests;

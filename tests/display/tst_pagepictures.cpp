@@ -400,6 +400,8 @@ void TestPagePictures::renderingAheadGivesWayToATurn()
     QVERIFY(settled());
     RenderGate gate;
     const GateOpener opener(gate);
+    // The rest renders, so that on two workers the zoom ahead gets its turn too.
+    gate.holdOnly(PagePictures::ZoomAhead);
     RenderService::instance()->setRenderFunction(gate.function());
     // A step that is a swap: the next one is rendered ahead, and held back on its worker.
     view->zoomIn();
@@ -411,14 +413,17 @@ void TestPagePictures::renderingAheadGivesWayToATurn()
     };
     QTRY_VERIFY(aheadIn(gate.started()));
     // The turn needs the workers for the page after next: what was rendered ahead is stopped.
+    const size_t startedBeforeTurn = gate.started().size();
     view->goToPage(1);
     QTRY_VERIFY(aheadIn(gate.aborted()));
     QCOMPARE(view->pictures->preparedPictures(), 0);
     gate.release();
     QVERIFY(settled());
     QVERIFY(!aheadIn(gate.completed()) || view->pictures->isPrepared(view->zoomInTarget()));
-    for (const RenderRequest &done : gate.completed()) {
-        QVERIFY(done.page != 0 || done.region.isNull());
+    // Nothing of the page left is rendered after the turn.
+    const std::vector<RenderRequest> started = gate.started();
+    for (size_t i = startedBeforeTurn; i < started.size(); ++i) {
+        QVERIFY(started[i].page != 0 || started[i].region.isNull());
     }
 }
 
