@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -151,12 +152,25 @@ Costs summarize(std::vector<double> times)
     return costs;
 }
 
+// Puts an instrument's middle on a point of the view.
+void centreOn(Instrument *instrument, const QPointF &point)
+{
+    instrument->setPos(instrument->pos() + point - instrument->sceneBoundingRect().center());
+}
+
 // The pen down, a stroke of `segments` moves drawn, then Runs more moves timed one by one, each
-// with its repaint; the timed moves sit around the given length. Then the pen goes up.
+// with its repaint; the timed moves sit around the given length. Then the pen goes up. With the
+// instruments out, the timed moves run under the ruler's middle and on under the compass, so that
+// every repaint of the ink paints an instrument too.
 Costs strokeMoveCost(const QSize &screen, int segments, bool instruments = false)
 {
     Page page(screen, instruments);
     const int before = qMax(1, segments - Runs / 2);
+    if (page.layer) {
+        centreOn(page.layer->instrument(Instrument::Ruler), page.at(before + Runs / 2));
+        centreOn(page.layer->instrument(Instrument::Compass), page.at(before + Runs * 7 / 8));
+        page.settle();
+    }
     page.send(QEvent::MouseButtonPress, page.at(0));
     for (int i = 1; i < before; ++i) {
         page.send(QEvent::MouseMove, page.at(i));
@@ -186,29 +200,45 @@ struct InstrumentMove
 {
     double median = 0;
     double share = 0;
+    double ofCovered = 0;
 };
 
-// The ruler dragged by its body 2 pixels a move, each move timed with its repaint, and the share of
-// the view that repaint covered.
+qint64 areaOf(const QRegion &region)
+{
+    qint64 area = 0;
+    for (const QRect &rect : region) {
+        area += qint64(rect.width()) * rect.height();
+    }
+    return area;
+}
+
+// The ruler dragged by its body 2 pixels a move, each move timed with its repaint; the share of
+// the view that repaint covered, and its area against what the ruler covered before and after.
 InstrumentMove instrumentMoveCost(const QSize &screen)
 {
     Page page(screen, true);
-    const QPointF start = page.layer->instrument(Instrument::Ruler)->pos();
+    const Instrument *ruler = page.layer->instrument(Instrument::Ruler);
+    const QPointF start = ruler->pos();
     page.send(QEvent::MouseButtonPress, start);
     page.settle();
     std::vector<double> times;
     std::vector<double> shares;
+    std::vector<double> ofCovered;
     QElapsedTimer timer;
     const double viewArea = double(screen.width()) * screen.height();
     for (int i = 1; i <= Runs; ++i) {
+        const QRect before = ruler->viewportRect();
         timer.start();
         page.send(QEvent::MouseMove, start + QPointF(2 * (i % 50), i % 7));
         page.repaint();
         times.push_back(double(timer.nsecsElapsed()));
         shares.push_back(page.counter.lastArea / viewArea);
+        const qint64 covered = areaOf(QRegion(before).united(ruler->viewportRect()));
+        ofCovered.push_back(covered > 0 ? double(page.counter.lastArea) / covered : 0);
     }
     page.send(QEvent::MouseButtonRelease, start);
-    return {Bench::median(times), Bench::median(shares)};
+    return {Bench::median(times), Bench::median(shares),
+            *std::max_element(ofCovered.begin(), ofCovered.end())};
 }
 
 // The same on the toolkit's own path item, grown by setting the path again on every move.
@@ -268,22 +298,32 @@ QList<Figure> inkFigures(const QSize &screen, const QString &note)
                         Bench::formatMs(stroke[i].median), QStringLiteral("< 1 ms"),
                         stroke[i].median < 1e6});
     }
-    // The handwriting runs under the ruler and past the compass.
-    const Costs withInstruments = strokeMoveCost(screen, 1000, true);
-    figures.append({QStringLiteral("ink: one pen move at 1,000 segments, ruler and compass out (median "
-                                   "of %1)%2")
-                        .arg(Runs)
-                        .arg(at),
-                    Bench::formatMs(withInstruments.median), QStringLiteral("< 1 ms"),
-                    withInstruments.median < 1e6});
+    // The handwriting runs under the ruler and the compass.
+    for (const int segments : {1000, 10000}) {
+        const Costs withInstruments = strokeMoveCost(screen, segments, true);
+        figures.append({QStringLiteral("ink: one pen move at %L1 segments under the ruler and the "
+                                       "compass (median of %2)%3")
+                            .arg(segments)
+                            .arg(Runs)
+                            .arg(at),
+                        Bench::formatMs(withInstruments.median), QStringLiteral("< 1 ms"),
+                        withInstruments.median < 1e6});
+    }
     const InstrumentMove moved = instrumentMoveCost(screen);
-    figures.append({QStringLiteral("instruments: one move of the ruler by a finger (median of %1)%2")
-                        .arg(Runs)
-                        .arg(at),
-                    Bench::formatMs(moved.median), QStringLiteral("< 8 ms"), moved.median < 8e6});
+    figures.append(
+        {QStringLiteral("instruments: one move of the ruler by a finger (median of %1)%2")
+             .arg(Runs)
+             .arg(at),
+         Bench::formatMs(moved.median), QStringLiteral("< 8 ms"), moved.median < 8e6});
     figures.append({QStringLiteral("instruments: share of the view repainted per ruler move") + at,
                     QString::number(moved.share * 100, 'f', 1) + QStringLiteral(" %"),
                     QStringLiteral("< 20 %"), moved.share < 0.2});
+    figures.append(
+        {QStringLiteral("instruments: repainted area / area the ruler covered before and "
+                        "after a move (largest of %1)")
+                 .arg(Runs)
+             + at,
+         QString::number(moved.ofCovered, 'f', 2), QStringLiteral("<= 1"), moved.ofCovered <= 1.0});
     const double ratio = stroke[2].median / stroke[0].median;
     figures.append({QStringLiteral("ink: one pen move at 10,000 / at 100 segments") + at,
                     QString::number(ratio, 'f', 2), QStringLiteral("<= 2"), ratio <= 2.0});

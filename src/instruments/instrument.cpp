@@ -164,7 +164,8 @@ void Instrument::paintRotateHandle(QPainter *painter) const
 }
 
 void Instrument::paintMarks(QPainter *painter, const QPointF &from, const QPointF &unit,
-                            const QPointF &inward, double length, double pixelsPerCmHere) const
+                            const QPointF &inward, double length, double pixelsPerCmHere,
+                            const QRectF &exposed) const
 {
     if (pixelsPerCmHere <= 0 || length <= 0) {
         return;
@@ -186,8 +187,35 @@ void Instrument::paintMarks(QPainter *painter, const QPointF &from, const QPoint
     if (count > 20000) {
         return;
     }
+    int first = 0;
+    int last = count;
+    if (!exposed.isEmpty()) {
+        // The exposed rectangle's reach along the line and across it, widened by a number's
+        // size: the marks outside it are not drawn.
+        const double margin = px(40);
+        const double reach = px(38) + margin;
+        double alongMin = std::numeric_limits<double>::max();
+        double alongMax = std::numeric_limits<double>::lowest();
+        double acrossMin = alongMin;
+        double acrossMax = alongMax;
+        for (const QPointF &corner :
+             {exposed.topLeft(), exposed.topRight(), exposed.bottomLeft(), exposed.bottomRight()}) {
+            const QPointF v = corner - from;
+            const double along = QPointF::dotProduct(v, unit);
+            const double across = QPointF::dotProduct(v, inward);
+            alongMin = qMin(alongMin, along);
+            alongMax = qMax(alongMax, along);
+            acrossMin = qMin(acrossMin, across);
+            acrossMax = qMax(acrossMax, across);
+        }
+        if (acrossMax < -margin || acrossMin > reach) {
+            return;
+        }
+        first = qMax(0, int(std::floor((alongMin - margin) / perMm)));
+        last = qMin(count, int(std::ceil((alongMax + margin) / perMm)));
+    }
     painter->setPen(QPen(InkColour, qMax(1.0, px(1.5)), Qt::SolidLine, Qt::FlatCap));
-    for (int mm = 0; mm <= count; ++mm) {
+    for (int mm = first; mm <= last; ++mm) {
         const bool cm = mm % 10 == 0;
         const bool half = mm % 5 == 0;
         double tick = 0;

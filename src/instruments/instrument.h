@@ -78,9 +78,12 @@ protected:
     void paintRotateHandle(QPainter *painter) const;
     // Centimetre and millimetre marks along a line of the item from `from` in direction `unit`
     // (of unit length) over `length` pixels, drawn towards `inward` (a unit normal); numbered
-    // every centimetre where they have room.
+    // every centimetre where they have room. Only the marks that reach into `exposed` (the item's
+    // coordinates; all of them when it is empty) are drawn, so that the pen's small repaints
+    // beside an instrument cost no more than the few marks they uncover.
     void paintMarks(QPainter *painter, const QPointF &from, const QPointF &unit,
-                    const QPointF &inward, double length, double pixelsPerCm) const;
+                    const QPointF &inward, double length, double pixelsPerCm,
+                    const QRectF &exposed = QRectF()) const;
     // Text centred on a point, upright whatever the item's rotation.
     void paintUprightText(QPainter *painter, const QPointF &centre, const QString &text) const;
 

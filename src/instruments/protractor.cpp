@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <cmath>
 
@@ -97,14 +98,26 @@ QPointF Protractor::armEnd() const
     return onCircle(arm, radius() + px(ArmReach));
 }
 
-void Protractor::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void Protractor::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     painter->save();
     paintBody(painter, body());
     const double r = radius();
     const QColor ink(0x26, 0x32, 0x38);
     painter->setPen(QPen(ink, qMax(1.0, px(1.5)), Qt::SolidLine, Qt::FlatCap));
+    // Only the marks and numbers that reach into the exposed part are drawn: the pen's small
+    // repaints beside the protractor uncover a few of them.
+    const QRectF exposed = option && !option->exposedRect.isEmpty()
+                               ? option->exposedRect.adjusted(-px(30), -px(30), px(30), px(30))
+                               : QRectF();
     for (int degree = 0; degree <= 180; ++degree) {
+        if (!exposed.isNull()
+            && !QRectF(onCircle(degree, r), onCircle(degree, r - px(44)))
+                    .normalized()
+                    .adjusted(-1, -1, 1, 1)
+                    .intersects(exposed)) {
+            continue;
+        }
         const double tick = degree % 10 == 0 ? px(24) : degree % 5 == 0 ? px(16) : px(9);
         painter->drawLine(onCircle(degree, r), onCircle(degree, r - tick));
         if (degree % 10 == 0) {

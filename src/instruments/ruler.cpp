@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 namespace {
 // Design pixels: long enough to span most of a page at the fit zoom, tall enough to grab.
@@ -54,13 +55,14 @@ QPointF Ruler::rotateCentre() const
     return QPointF(r.right() - px(34), r.bottom() - px(30));
 }
 
-void Ruler::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void Ruler::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     painter->save();
     paintBody(painter, body());
     const QRectF r = bodyRect();
     paintMarks(painter, zeroPoint(), QPointF(1, 0), QPointF(0, 1),
-               r.right() - px(ZeroInset) - zeroPoint().x(), pixelsPerCmAlongX());
+               r.right() - px(ZeroInset) - zeroPoint().x(), pixelsPerCmAlongX(),
+               option ? option->exposedRect : QRectF());
     paintCloseButton(painter);
     paintRotateHandle(painter);
     painter->restore();

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <cmath>
 
@@ -55,17 +56,18 @@ QPointF SetSquare::rotateCentre() const
     return QPointF(c.at(1).x() * 0.55, c.at(2).y() * 0.2);
 }
 
-void SetSquare::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void SetSquare::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     painter->save();
     paintBody(painter, body());
     const QPolygonF c = corners();
     const double inset = px(MarkInset);
     // Each leg's marks stop short of the corner where the leg meets the slanted edge.
+    const QRectF exposed = option ? option->exposedRect : QRectF();
     paintMarks(painter, c.at(0), QPointF(1, 0), QPointF(0, -1), c.at(1).x() - 3 * inset,
-               pixelsPerCmAlongX());
+               pixelsPerCmAlongX(), exposed);
     paintMarks(painter, c.at(0), QPointF(0, -1), QPointF(1, 0), -c.at(2).y() - 3 * inset,
-               pixelsPerCmAlongY());
+               pixelsPerCmAlongY(), exposed);
     paintCloseButton(painter);
     paintRotateHandle(painter);
     painter->restore();

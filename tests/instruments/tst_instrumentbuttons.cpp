@@ -88,6 +88,10 @@ void TestInstrumentButtons::buttonsBringInstrumentsOutAndAway()
     QCOMPARE(layer->instruments().size(), 2);
     QCOMPARE(ruler->pos(), place);
     QCOMPARE(window->scribbleView->instrumentLayer(), layer);
+    // On the board its marks are centimetres of the screen's glass.
+    const InstrumentScale glass = InstrumentScale::ofScreen(window->scribbleView->screen());
+    QTRY_COMPARE(ruler->scale().x, glass.x);
+    QCOMPARE(ruler->scale().y, glass.y);
 
     // Chosen again, the ruler goes; the compass stays.
     choose(bar->rulerButton);

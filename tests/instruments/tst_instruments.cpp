@@ -18,10 +18,12 @@
 #include "instruments/protractor.h"
 #include "instruments/ruler.h"
 #include "instruments/setsquare.h"
+#include "presentation/presentationscene.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -88,6 +90,25 @@ QPointF unit(const QPointF &v)
     return v / std::hypot(v.x(), v.y());
 }
 
+// A plain view that zooms by its transform, as a pinch asks.
+class ZoomingView : public PlainView
+{
+public:
+    using PlainView::PlainView;
+
+    void setZoom(double zoom) override
+    {
+        zoomValue = zoom;
+        setTransform(QTransform::fromScale(zoom, zoom));
+    }
+    double currentZoom() const override { return zoomValue; }
+    double minimumZoom() const override { return 0.5; }
+    double maximumZoom() const override { return 4.0; }
+
+private:
+    double zoomValue = 1.0;
+};
+
 } // namespace
 
 class TestInstruments : public QObject
@@ -101,6 +122,8 @@ private slots:
 
     void rulerMeasuresThePrintedPage_data();
     void rulerMeasuresThePrintedPage();
+    void slideMeasuresThePrintedPage_data();
+    void slideMeasuresThePrintedPage();
     void compassDrawsThePrintedRadius_data();
     void compassDrawsThePrintedRadius();
     void strokesFollowEdgesAndArcs_data();
@@ -109,11 +132,18 @@ private slots:
     void instrumentsAreNoDrawings();
     void twoFingersMoveAndTurn_data();
     void twoFingersMoveAndTurn();
+    void handleTurnsTheInstrument_data();
+    void handleTurnsTheInstrument();
+    void protractorArmReadsTheAngle_data();
+    void protractorArmReadsTheAngle();
+    void scaleFollowsWhatLiesUnder();
+    void paintedInPiecesAsWhole_data();
+    void paintedInPiecesAsWhole();
     void boardScaleFallsBackOnImplausibleScreens_data();
     void boardScaleFallsBackOnImplausibleScreens();
 
 private:
-    PdfView *bookView(const QSize &screen, double zoom);
+    PdfView *bookView(const QSize &screen, double zoom, int page = 0);
     void showBoard(PlainView &view);
 
     QTemporaryDir dir;
@@ -128,7 +158,13 @@ void TestInstruments::initTestCase()
     Q_INIT_RESOURCE(resources);
     QVERIFY(dir.isValid());
     device = QTest::createTouchDevice(QTouchDevice::TouchScreen);
-    QVERIFY(PdfFixture::writePdf(dir.filePath(QStringLiteral("a4.pdf")), 2));
+    // Two A4 pages, the second turned by 90° in the file, so that it shows as a landscape page.
+    QVERIFY(PdfFixture::writePdf(dir.filePath(QStringLiteral("plain.pdf")), 2));
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"),
+               {dir.filePath(QStringLiteral("plain.pdf")), dir.filePath(QStringLiteral("a4.pdf")),
+                QStringLiteral("--rotate=+90:2")});
+    QVERIFY(qpdf.waitForFinished(60000) && qpdf.exitCode() == 0);
     QVERIFY(PdfDocument::instance().load(dir.filePath(QStringLiteral("a4.pdf")), QByteArray()));
     originalDir = QDir::currentPath();
     // No book content or saved drawings in an empty working folder.
@@ -147,7 +183,7 @@ void TestInstruments::cleanup()
     ScreenScale::setScreenSize(QSize(ScreenScale::DesignWidth, ScreenScale::DesignHeight));
 }
 
-PdfView *TestInstruments::bookView(const QSize &screen, double zoom)
+PdfView *TestInstruments::bookView(const QSize &screen, double zoom, int page)
 {
     ScreenScale::setScreenSize(screen);
     auto *view = new PdfView(nullptr);
@@ -158,6 +194,7 @@ PdfView *TestInstruments::bookView(const QSize &screen, double zoom)
         return nullptr;
     }
     view->loadPages();
+    view->goToPage(page);
     if (zoom > 0) {
         view->setZoom(zoom);
     }
@@ -181,21 +218,36 @@ void TestInstruments::rulerMeasuresThePrintedPage_data()
 {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<double>("zoom");
-    // Zoom 0 is the page's fit zoom.
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<double>("widthPoints");
+    QTest::addColumn<QString>("reading");
+    // Zoom 0 is the page's fit zoom. A4 is 595 points wide: 20,99 cm on paper.
     for (const QSize &screen : {QSize(1920, 1080), QSize(3840, 2160)}) {
         const QString name = QStringLiteral("%1×%2 ").arg(screen.width()).arg(screen.height());
-        QTest::newRow(qPrintable(name + QStringLiteral("fit zoom"))) << screen << 0.0;
-        QTest::newRow(qPrintable(name + QStringLiteral("zoom 2"))) << screen << 2.0;
-        QTest::newRow(qPrintable(name + QStringLiteral("zoom 4"))) << screen << 4.0;
+        for (const double zoom : {0.0, 2.0, 4.0}) {
+            const QString at =
+                zoom > 0 ? QStringLiteral("zoom %1").arg(zoom) : QStringLiteral("fit zoom");
+            QTest::newRow(qPrintable(name + at))
+                << screen << zoom << 0 << 595.0 << QStringLiteral("21,0 cm");
+        }
     }
+    // The page turned in the file lies across the screen: its width is A4's height, 29,70 cm.
+    QTest::newRow("1920×1080 turned page, fit zoom")
+        << QSize(1920, 1080) << 0.0 << 1 << 842.0 << QStringLiteral("29,7 cm");
+    QTest::newRow("3840×2160 turned page, zoom 2")
+        << QSize(3840, 2160) << 2.0 << 1 << 842.0 << QStringLiteral("29,7 cm");
 }
 
 void TestInstruments::rulerMeasuresThePrintedPage()
 {
     QFETCH(QSize, screen);
     QFETCH(double, zoom);
-    PdfView *view = bookView(screen, zoom);
+    QFETCH(int, pageIndex);
+    QFETCH(double, widthPoints);
+    QFETCH(QString, reading);
+    PdfView *view = bookView(screen, zoom, pageIndex);
     QVERIFY(view);
+    QCOMPARE(view->currentIndex, pageIndex);
     view->setTool(Tool::Draw);
     Scene *scene = view->currentScene();
     QVERIFY(scene);
@@ -216,7 +268,7 @@ void TestInstruments::rulerMeasuresThePrintedPage()
         path << QPointF(page.left() + page.width() * i / 40, row - above - (i % 3));
     }
     drag(view, path, false);
-    QCOMPARE(layer->label(), QStringLiteral("21,0 cm"));
+    QCOMPARE(layer->label(), reading);
     send(view->viewport(), QEvent::MouseButtonRelease, path.last());
     QVERIFY(layer->label().isEmpty());
 
@@ -224,22 +276,61 @@ void TestInstruments::rulerMeasuresThePrintedPage()
     QCOMPARE(lines.size(), 1);
     const QLineF drawn = static_cast<QGraphicsLineItem *>(lines.first())->line();
     QVERIFY(std::abs(drawn.dy()) < 1e-6);
-    // A4 is 595 points wide: 20,99 cm on paper.
     const double cm = InstrumentScale::ofScene(scene).centimetres(drawn.p2() - drawn.p1());
-    QVERIFY2(std::abs(cm - 595.0 / 72 * 2.54) < 0.01, qPrintable(QString::number(cm)));
+    QVERIFY2(std::abs(cm - widthPoints / 72 * 2.54) < 0.01, qPrintable(QString::number(cm)));
+}
+
+void TestInstruments::slideMeasuresThePrintedPage_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("dpiX");
+    QTest::addColumn<int>("dpiY");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("1920×1080, 96 dpi") << QSize(1920, 1080) << 96 << 96 << 1.0;
+    QTest::newRow("3840×2160, 72 dpi at zoom 1,5") << QSize(3840, 2160) << 72 << 72 << 1.5;
+    QTest::newRow("1366×768, 120 × 100 dpi at zoom 2") << QSize(1366, 768) << 120 << 100 << 2.0;
+}
+
+void TestInstruments::slideMeasuresThePrintedPage()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, dpiX);
+    QFETCH(int, dpiY);
+    QFETCH(double, zoom);
+    ScreenScale::setScreenSize(screen);
+
+    // A question's region of 8 × 5 cm of the printed page, in the units the book measures its
+    // regions in: its page at the book's zoom and resolution.
+    PresentationScene slide(0, nullptr);
+    slide.sourceDpiX = dpiX;
+    slide.sourceDpiY = dpiY;
+    slide.sourceZoomFactor = zoom;
+    slide.region = QRectF(30, 40, 8 / 2.54 * zoom * dpiX, 5 / 2.54 * zoom * dpiY);
+
+    // Across the slide's picture, the enlarged region, the ruler reads the region's printed size.
+    const QRect shown = PresentationScene::cutRect(slide.region, slide.slideScale());
+    const InstrumentScale scale = InstrumentScale::ofScene(&slide);
+    QVERIFY(scale.isValid());
+    const double across = scale.centimetres(QPointF(shown.width(), 0));
+    const double down = scale.centimetres(QPointF(0, shown.height()));
+    QVERIFY2(std::abs(across - 8) < 0.01, qPrintable(QString::number(across)));
+    QVERIFY2(std::abs(down - 5) < 0.01, qPrintable(QString::number(down)));
 }
 
 void TestInstruments::compassDrawsThePrintedRadius_data()
 {
+    QTest::addColumn<QSize>("screen");
     QTest::addColumn<double>("zoom");
-    QTest::newRow("fit zoom") << 0.0;
-    QTest::newRow("zoom 2,5") << 2.5;
+    QTest::newRow("1920×1080 fit zoom") << QSize(1920, 1080) << 0.0;
+    QTest::newRow("1920×1080 zoom 2,5") << QSize(1920, 1080) << 2.5;
+    QTest::newRow("3840×2160 fit zoom") << QSize(3840, 2160) << 0.0;
 }
 
 void TestInstruments::compassDrawsThePrintedRadius()
 {
+    QFETCH(QSize, screen);
     QFETCH(double, zoom);
-    PdfView *view = bookView(QSize(1920, 1080), zoom);
+    PdfView *view = bookView(screen, zoom);
     QVERIFY(view);
     view->setTool(Tool::Arrow);
     Scene *scene = view->currentScene();
@@ -261,8 +352,9 @@ void TestInstruments::compassDrawsThePrintedRadius()
     QList<QPointF> turn;
     for (int step = 0; step <= 100; ++step) {
         const double a = step * 2 * M_PI * 1.1 / 100;
-        turn << needle + QPointF(arm.x() * std::cos(a) - arm.y() * std::sin(a),
-                                 arm.x() * std::sin(a) + arm.y() * std::cos(a));
+        turn << needle
+                    + QPointF(arm.x() * std::cos(a) - arm.y() * std::sin(a),
+                              arm.x() * std::sin(a) + arm.y() * std::cos(a));
     }
     drag(view, turn);
 
@@ -298,8 +390,8 @@ void TestInstruments::strokesFollowEdgesAndArcs_data()
         << Instrument::Ruler << 1 << near << int(Tool::Highlight) << true;
     QTest::newRow("ruler, from inside its edge")
         << Instrument::Ruler << 0 << -near << int(Tool::Draw) << true;
-    QTest::newRow("ruler, away from it") << Instrument::Ruler << 0 << away << int(Tool::Draw)
-                                         << false;
+    QTest::newRow("ruler, away from it")
+        << Instrument::Ruler << 0 << away << int(Tool::Draw) << false;
     QTest::newRow("ruler, with the Line tool")
         << Instrument::Ruler << 0 << near << int(Tool::Line) << false;
     for (const Instrument::Kind kind : {Instrument::SetSquare45, Instrument::SetSquare60}) {
@@ -312,8 +404,8 @@ void TestInstruments::strokesFollowEdgesAndArcs_data()
         QTest::newRow(qPrintable(QStringLiteral("set square %1, away").arg(name)))
             << kind << 2 << away << int(Tool::Draw) << false;
     }
-    QTest::newRow("protractor, arc") << Instrument::Protractor << 0 << near << int(Tool::Draw)
-                                     << true;
+    QTest::newRow("protractor, arc")
+        << Instrument::Protractor << 0 << near << int(Tool::Draw) << true;
     QTest::newRow("protractor, base line")
         << Instrument::Protractor << 1 << near << int(Tool::Draw) << true;
     QTest::newRow("protractor, away from its arc")
@@ -385,10 +477,10 @@ void TestInstruments::strokesFollowEdgesAndArcs()
             const QList<QPointF> points = pathPoints(strokes.first());
             double farthest = 0;
             for (const QPointF &point : points) {
-                farthest = qMax(farthest, guide.kind == Guide::Edge
-                                              ? distanceToLine(point, guide.a, guide.b)
-                                              : std::abs(QLineF(point, guide.centre).length()
-                                                         - guide.radius));
+                farthest = qMax(
+                    farthest, guide.kind == Guide::Edge
+                                  ? distanceToLine(point, guide.a, guide.b)
+                                  : std::abs(QLineF(point, guide.centre).length() - guide.radius));
             }
             QVERIFY(farthest > out);
         }
@@ -509,16 +601,21 @@ void TestInstruments::twoFingersMoveAndTurn_data()
 {
     QTest::addColumn<bool>("together");
     QTest::addColumn<bool>("onInstrument");
-    QTest::newRow("both land on it at once") << true << true;
-    QTest::newRow("the second lands while the first drags it") << false << true;
-    QTest::newRow("elsewhere they pan the page") << true << false;
+    // How much further apart the fingers end than they began.
+    QTest::addColumn<double>("spread");
+    QTest::newRow("both land on it at once") << true << true << 1.0;
+    QTest::newRow("both land on it and spread: no zoom") << true << true << 1.5;
+    QTest::newRow("the second lands while the first drags it") << false << true << 1.0;
+    QTest::newRow("elsewhere they pan the page") << true << false << 1.0;
+    QTest::newRow("elsewhere they pinch the page") << true << false << 1.5;
 }
 
 void TestInstruments::twoFingersMoveAndTurn()
 {
     QFETCH(bool, together);
     QFETCH(bool, onInstrument);
-    auto *view = new PlainView(1);
+    QFETCH(double, spread);
+    auto *view = new ZoomingView(1);
     shown.reset(view);
     showBoard(*view);
     view->setTool(Tool::Arrow);
@@ -529,6 +626,7 @@ void TestInstruments::twoFingersMoveAndTurn()
     // Away from the page's left edge, so that a pan to the right has room.
     view->horizontalScrollBar()->setValue(1000);
     const int scrolled = view->horizontalScrollBar()->value();
+    const double zoom = view->currentZoom();
 
     // Two fingers a ruler's third apart on its body, or below it on the page.
     const double apart = Ruler::bodyRect().width() / 3;
@@ -543,17 +641,18 @@ void TestInstruments::twoFingersMoveAndTurn()
         QTest::touchEvent(viewport, device).move(0, a, viewport);
         QTest::touchEvent(viewport, device).stationary(0).press(1, b, viewport);
     }
-    // They turn a quarter round the middle and move it 100 pixels right, in steps.
+    // They turn a quarter round the middle and move it 100 pixels right, in steps, spreading.
     const QPointF moved = middle + QPointF(100, 0);
+    QPointF half;
     for (int step = 1; step <= 10; ++step) {
         const double angle = M_PI / 2 * step / 10;
         const QPointF centre = middle + (moved - middle) * step / 10;
-        const QPointF half(apart / 2 * std::cos(angle), apart / 2 * std::sin(angle));
+        const double reach = apart / 2 * (1 + (spread - 1) * step / 10);
+        half = QPointF(reach * std::cos(angle), reach * std::sin(angle));
         QTest::touchEvent(viewport, device)
             .move(0, (centre - half).toPoint(), viewport)
             .move(1, (centre + half).toPoint(), viewport);
     }
-    const QPointF half(0, apart / 2);
     QTest::touchEvent(viewport, device)
         .release(0, (moved - half).toPoint(), viewport)
         .release(1, (moved + half).toPoint(), viewport);
@@ -561,13 +660,194 @@ void TestInstruments::twoFingersMoveAndTurn()
     if (!onInstrument) {
         QCOMPARE(ruler->pos(), QPointF(400, 200));
         QCOMPARE(ruler->rotation(), 0.0);
-        QVERIFY(view->horizontalScrollBar()->value() != scrolled);
+        if (spread > 1) {
+            QVERIFY2(view->currentZoom() > zoom * 1.2,
+                     qPrintable(QString::number(view->currentZoom())));
+        } else {
+            QVERIFY(view->horizontalScrollBar()->value() != scrolled);
+        }
         return;
     }
-    QVERIFY2(std::abs(ruler->rotation() - 90) < 1.0, qPrintable(QString::number(ruler->rotation())));
+    QCOMPARE(view->currentZoom(), zoom);
+    QVERIFY2(std::abs(ruler->rotation() - 90) < 1.0,
+             qPrintable(QString::number(ruler->rotation())));
     QVERIFY(QLineF(ruler->pos(), QPointF(500, 200)).length() < 2.0);
     QCOMPARE(view->horizontalScrollBar()->value(), scrolled);
     QCOMPARE(view->currentScene()->undoStack->count(), 0);
+}
+
+void TestInstruments::handleTurnsTheInstrument_data()
+{
+    QTest::addColumn<Instrument::Kind>("kind");
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<QString>("reading");
+    // Positive turns are clockwise on screen; the reading is the instrument's angle from 0 to 359.
+    QTest::newRow("ruler, 30° clockwise") << Instrument::Ruler << 30.0 << QStringLiteral("30°");
+    QTest::newRow("set square 30°–60°, back past zero")
+        << Instrument::SetSquare60 << -45.0 << QStringLiteral("315°");
+    QTest::newRow("protractor, upside down")
+        << Instrument::Protractor << 180.0 << QStringLiteral("180°");
+}
+
+void TestInstruments::handleTurnsTheInstrument()
+{
+    QFETCH(Instrument::Kind, kind);
+    QFETCH(double, turn);
+    QFETCH(QString, reading);
+    PlainView board(1);
+    showBoard(board);
+    layer->toggle(kind, &board);
+    Instrument *instrument = layer->instrument(kind);
+    QVERIFY(instrument);
+    const QPointF place = instrument->pos();
+
+    // The handle led round the instrument's centre, in steps, and held there.
+    const QPointF arm = instrument->mapToScene(instrument->rotateCentre()) - place;
+    QList<QPointF> path;
+    for (int step = 0; step <= 20; ++step) {
+        const double a = turn * M_PI / 180.0 * step / 20;
+        path << place
+                    + QPointF(arm.x() * std::cos(a) - arm.y() * std::sin(a),
+                              arm.x() * std::sin(a) + arm.y() * std::cos(a));
+    }
+    drag(&board, path, false);
+    QCOMPARE(layer->label(), reading);
+    send(board.viewport(), QEvent::MouseButtonRelease, path.last());
+
+    const double expected = std::fmod(turn + 360.0, 360.0);
+    QVERIFY2(std::abs(instrument->rotation() - expected) < 1e-6,
+             qPrintable(QString::number(instrument->rotation())));
+    // Turned about itself, drawing nothing.
+    QCOMPARE(instrument->pos(), place);
+    QVERIFY(layer->label().isEmpty());
+    QCOMPARE(board.currentScene()->undoStack->count(), 0);
+}
+
+void TestInstruments::protractorArmReadsTheAngle_data()
+{
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<double>("pointAt");
+    QTest::addColumn<double>("reading");
+    // The angle the pointer is led to, counter-clockwise on screen from the screen's x axis.
+    QTest::newRow("lying straight, 60°") << 0.0 << 60.0 << 60.0;
+    QTest::newRow("turned 30° anticlockwise, up the screen") << -30.0 << 90.0 << 60.0;
+    QTest::newRow("below its base line, the nearer end") << 0.0 << -20.0 << 0.0;
+}
+
+void TestInstruments::protractorArmReadsTheAngle()
+{
+    QFETCH(double, rotation);
+    QFETCH(double, pointAt);
+    QFETCH(double, reading);
+    PlainView board(1);
+    showBoard(board);
+    board.setTool(Tool::Draw);
+    layer->toggle(Instrument::Protractor, &board);
+    auto *protractor = static_cast<Protractor *>(layer->instrument(Instrument::Protractor));
+    QVERIFY(protractor);
+    protractor->setRotation(rotation);
+    protractor->setArmAngle(135);
+
+    // The arm's knob, even with the pen, is dragged to the angle and beyond the arc.
+    const double a = pointAt * M_PI / 180.0;
+    const QPointF target =
+        protractor->pos() + QPointF(std::cos(a), -std::sin(a)) * (Protractor::radius() * 1.2);
+    drag(&board, {protractor->mapToScene(protractor->armEnd()), target});
+    QVERIFY2(std::abs(protractor->armAngle() - reading) < 1e-6,
+             qPrintable(QString::number(protractor->armAngle())));
+    QCOMPARE(InstrumentText::degrees(protractor->armAngle()), QStringLiteral("%1°").arg(reading));
+    QCOMPARE(board.currentScene()->undoStack->count(), 0);
+}
+
+void TestInstruments::scaleFollowsWhatLiesUnder()
+{
+    PdfView *view = bookView(QSize(1920, 1080), 0);
+    QVERIFY(view);
+    layer->toggle(Instrument::Ruler, view);
+    Instrument *ruler = layer->instrument(Instrument::Ruler);
+    QVERIFY(ruler);
+    const QPointF place = ruler->pos();
+    const double fitWidth = view->currentScene()->sceneRect().width();
+    const double fitScale = ruler->pixelsPerCmAlongX();
+    QVERIFY(fitScale > 0);
+
+    // Zoomed in, the marks spread with the page's picture; on the turned page they are those of
+    // its width across the screen. The ruler never moves on screen.
+    view->setZoom(3);
+    const double zoomed = view->currentScene()->sceneRect().width() / fitWidth;
+    QVERIFY(zoomed > 1.5);
+    QTRY_VERIFY(std::abs(ruler->pixelsPerCmAlongX() - fitScale * zoomed) < 1e-6 * fitScale);
+    view->goToPage(1);
+    const InstrumentScale turned = InstrumentScale::ofView(view);
+    QTRY_VERIFY(std::abs(ruler->pixelsPerCmAlongX() - turned.x) < 1e-9 * turned.x);
+    QVERIFY(std::abs(turned.centimetres(QPointF(view->currentScene()->sceneRect().width(), 0))
+                     - 842.0 / 72 * 2.54)
+            < 0.01);
+    QCOMPARE(ruler->pos(), place);
+}
+
+void TestInstruments::paintedInPiecesAsWhole_data()
+{
+    QTest::addColumn<Instrument::Kind>("kind");
+    QTest::addColumn<double>("rotation");
+    QTest::newRow("ruler") << Instrument::Ruler << 0.0;
+    QTest::newRow("ruler, turned") << Instrument::Ruler << -17.0;
+    QTest::newRow("set square 30°–60°, turned") << Instrument::SetSquare60 << 110.0;
+    QTest::newRow("protractor, turned") << Instrument::Protractor << 33.0;
+}
+
+void TestInstruments::paintedInPiecesAsWhole()
+{
+    QFETCH(Instrument::Kind, kind);
+    QFETCH(double, rotation);
+    PlainView board(1);
+    showBoard(board);
+    layer->toggle(kind, &board);
+    Instrument *instrument = layer->instrument(kind);
+    QVERIFY(instrument);
+    instrument->setRotation(rotation);
+    instrument->setPos(QPointF(board.viewport()->rect().center()));
+
+    // The pen's repaints beside an instrument are small pieces of the view: painted piece by
+    // piece, every mark and number is where it is when the instrument is painted whole.
+    const QRect area = instrument->viewportRect();
+    QImage whole(board.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    QImage pieces = whole;
+    {
+        QPainter painter(&whole);
+        layer->paint(&painter, &board, area);
+    }
+    const int step = qRound(Instrument::px(23));
+    for (int y = area.top(); y <= area.bottom(); y += step) {
+        for (int x = area.left(); x <= area.right(); x += step) {
+            const QRect piece(x, y, step, step);
+            QPainter painter(&pieces);
+            painter.setClipRect(piece);
+            layer->paint(&painter, &board, piece);
+        }
+    }
+    // A line cut by a piece's edge may shade its edge pixels a little differently; a mark or a
+    // number left out differs by far more.
+    int differing = 0;
+    int worst = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!whole.rect().contains(x, y)) {
+                continue;
+            }
+            const QColor a = whole.pixelColor(x, y);
+            const QColor b = pieces.pixelColor(x, y);
+            const int difference = qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()),
+                                                                      qAbs(a.blue() - b.blue())));
+            worst = qMax(worst, difference);
+            if (difference > 60) {
+                ++differing;
+            }
+        }
+    }
+    QVERIFY2(differing == 0,
+             qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differing).arg(worst)));
 }
 
 void TestInstruments::boardScaleFallsBackOnImplausibleScreens_data()
