@@ -3,7 +3,9 @@
 #include "annotation/pagegroup.h"
 #include "annotation/scene.h"
 #include "base/booksettings.h"
+#include "base/screenscale.h"
 #include "check/bookcheck.h"
+#include "content/answerbox.h"
 #include "content/answerlayout.h"
 #include "content/bookcontentloader.h"
 #include "content/questionslides.h"
@@ -11,15 +13,19 @@
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
 #include "display/pdfview.h"
+#include "display/renderservice.h"
 #include "presentation/presentationscene.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGraphicsPixmapItem>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
-#include <QTextDocument>
+#include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -41,18 +47,57 @@ const CheckedGroup *groupNamed(const QList<CheckedGroup> &groups, const QString 
 }
 
 // A picture of at most MaxSide pixels a side, or null.
-QImage renderPage(const PdfPage &page, double xres, double yres, const QRect &cut = QRect())
+QImage renderPage(const PdfPage &page, double xres, double yres)
 {
     const QSizeF points = page.pageSize();
-    const QSizeF size = cut.isNull()
-                            ? QSizeF(points.width() * xres / 72.0, points.height() * yres / 72.0)
-                            : QSizeF(cut.size());
+    const QSizeF size(points.width() * xres / 72.0, points.height() * yres / 72.0);
     if (size.width() < 1 || size.height() < 1 || size.width() > AuthoringPictures::MaxSide
         || size.height() > AuthoringPictures::MaxSide) {
         return QImage();
     }
-    return page.renderToImage(xres, yres, 0, cut)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return page.renderToImage(xres, yres).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The buttons, curtain handles and the answer display are drawn at their size on the 1920 × 1080
+// design screen, the classroom board the pictures stand for, whatever screen (or none) the checker
+// runs on.
+void useDesignScreen()
+{
+    ScreenScale::setScreenSize(
+        QSize(AuthoringPictures::SlideScreenWidth, AuthoringPictures::SlideScreenHeight));
+}
+
+// Lays the slide out and waits for its picture from the render workers, as the presentation view
+// gets it: false when the slide has no picture (a page that does not render, a cut too large).
+bool renderSlide(PresentationScene &scene)
+{
+    // Without its page the slide asks for no picture, and none would come.
+    RenderService *service = RenderService::instance();
+    if (!service || !PdfDocument::instance().page(scene.pageNumber)) {
+        return false;
+    }
+    QEventLoop loop;
+    // Queued, so that it runs after the slide has taken the picture of the same delivery.
+    QObject::connect(
+        service, &RenderService::rendered, &loop,
+        [&](const RenderRequest &request) {
+            if (request.owner == &scene) {
+                loop.quit();
+            }
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(AuthoringPictures::SlideRenderTimeout, &loop, &QEventLoop::quit);
+    scene.renderSlide();
+    const QRectF cut = scene.sceneRect();
+    if (cut.width() >= 1 && cut.height() >= 1 && cut.width() <= PresentationScene::MaxCutSide
+        && cut.height() <= PresentationScene::MaxCutSide && scene.pageItem->pixmap().isNull()) {
+        loop.exec();
+    }
+    if (scene.pageItem->pixmap().isNull()) {
+        scene.releasePicture();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -87,6 +132,7 @@ bool AuthoringPictures::write(const QString &folder, const QList<int> &pages, QS
         *error = QStringLiteral("%1 klasörü oluşturulamıyor.").arg(folder);
         return false;
     }
+    useDesignScreen();
     return writePages(folder, pages, error) && writeSlides(folder, error);
 }
 
@@ -243,30 +289,35 @@ bool AuthoringPictures::writeSlides(const QString &folder, QString *error)
                                       "görünür ve ekrandan taşabilir. Bölgeyi küçültün ya da "
                                       "birkaç soruya bölün."));
         }
-        // The slide's page is its question's pageNumber, as the presentation cuts it; a group
-        // without its zoom or resolution falls back as the presentation does.
-        const std::unique_ptr<PdfPage> page = PdfDocument::instance().page(question->pageNumber);
-        if (!page) {
-            continue;
-        }
-        const double zoomFactor = group->zoomFactor > 0 ? group->zoomFactor : 1.0;
-        const int dpiX = group->dpiX > 0 ? group->dpiX : dpi;
-        const int dpiY = group->dpiY > 0 ? group->dpiY : dpi;
-        const QRect cut = PresentationScene::cutRect(region, u);
-        QImage image = renderPage(*page, u * zoomFactor * dpiX, u * zoomFactor * dpiY, cut);
-        if (image.isNull()) {
-            continue;
-        }
-        QPainter painter(&image);
-        // The slide's curtains closed, as the slide first shows them, and marked as curtains.
+        // The viewer's own slide of the question, filled as the presentation fills it: the
+        // page of its pageNumber, a group without its zoom or resolution falling back as the
+        // presentation's does, and the curtains that lie wholly inside the region, closed.
+        PresentationScene scene(slide.index, nullptr);
+        scene.pageNumber = question->pageNumber;
+        scene.sourceZoomFactor = group->zoomFactor > 0 ? group->zoomFactor : 1.0;
+        scene.sourceDpiX = group->dpiX > 0 ? group->dpiX : dpi;
+        scene.sourceDpiY = group->dpiY > 0 ? group->dpiY : dpi;
+        scene.region = region;
         for (const CheckedRegion &curtain : group->curtains) {
             if (region.contains(curtain.rect)) {
-                const QRectF &r = curtain.rect;
-                const QRectF onSlide(u * r.x() - cut.x(), u * r.y() - cut.y(), u * r.width(),
-                                     u * r.height());
-                painter.fillRect(onSlide, Qt::white);
-                hatch(painter, onSlide, false);
+                scene.addCurtain(curtain.rect);
             }
+        }
+        if (!renderSlide(scene)) {
+            continue;
+        }
+        const QRectF all = scene.sceneRect();
+        QImage image(all.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(image.rect()), all);
+        scene.releasePicture();
+        // Over the closed curtains: that they are curtains.
+        const QRect cut = PresentationScene::cutRect(region, u);
+        for (const QRectF &r : qAsConst(scene.curtainRects)) {
+            hatch(painter,
+                  QRectF(u * r.x() - cut.x(), u * r.y() - cut.y(), u * r.width(), u * r.height()),
+                  false);
         }
         painter.end();
         if (!save(image, QDir(folder).filePath(slideFileName(slide.index, slide.repeat)), error)) {
@@ -289,24 +340,21 @@ QString AuthoringPictures::answerFileName(int index, int repeat)
 
 QImage AuthoringPictures::answerPicture(const QString &answer)
 {
-    // The band of the design screen in which the answer display stands, with the answer wrapped,
-    // shrunk and cut as the display lays it out, in its red letters.
-    const AnswerLayout layout = layOutAnswer(answer);
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(answerFont(layout.pixelSize));
-    document.setTextWidth(AnswerBand::TextWidth);
-    document.setHtml(QStringLiteral("<font color='red'>%1</font>").arg(layout.html));
-    const int padding = AnswerBand::Padding;
-    const QSize band(AnswerBand::TextWidth + 2 * padding,
-                     qMax(layout.size.height(), 1) + 2 * padding);
-    QImage image(band, QImage::Format_ARGB32_Premultiplied);
+    // The viewer's own answer display on a design screen, sized and laid out by it: its letters
+    // wrapped, shrunk and cut as the teacher will see them, on its band. The display stands at the
+    // top right of the screen; the picture is the display alone, framed in red when the answer
+    // does not fit.
+    useDesignScreen();
+    QWidget screen;
+    screen.resize(SlideScreenWidth, SlideScreenHeight);
+    AnswerBox display(&screen);
+    display.setAnswer(answer);
+    QImage image(display.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
+    display.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     QPainter painter(&image);
-    painter.setPen(QPen(layout.fits ? QColor(180, 180, 180) : ProblemColor, 2));
+    painter.setPen(QPen(layOutAnswer(answer).fits ? QColor(180, 180, 180) : ProblemColor, 2));
     painter.drawRect(QRectF(image.rect()).adjusted(1, 1, -1, -1));
-    painter.translate(padding, padding);
-    document.drawContents(&painter);
     painter.end();
     return image;
 }

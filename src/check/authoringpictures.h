@@ -26,6 +26,8 @@ public:
     static constexpr int SlideScreenHeight = 1080;
     // A picture side beyond this many pixels is not rendered.
     static constexpr int MaxSide = 16384;
+    // How long a slide's picture may take to render before it is left out.
+    static constexpr int SlideRenderTimeout = 120000;
 
     AuthoringPictures(BookCheck *check, double zoom, int dpi);
 
@@ -35,7 +37,8 @@ public:
     static QString slideFileName(int index, int repeat);
     // "slide-007-answer.png": the answer display of the slide's question.
     static QString answerFileName(int index, int repeat);
-    // The answer as the answer display lays it out, in the band of a 1920 × 1080 screen.
+    // The viewer's answer display showing the answer on a 1920 × 1080 screen, framed in red when
+    // the answer does not fit.
     static QImage answerPicture(const QString &answer);
 
     // Writes the pictures of the pages (all when the list is empty) and of every slide into the

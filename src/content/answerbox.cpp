@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +25,11 @@ AnswerBox::AnswerBox(QWidget *parent) : QWidget(parent), answerLabel(new QLabel)
     currentInstance() = this;
     answerLabel->setFont(answerFont(ScreenScale::px(AnswerBand::FullPixelSize)));
     answerLabel->setWordWrap(true);
+    // Red also for text that leaves the font tag around it: a paragraph of an answer cut off with
+    // "…" closes the tag, and its letters would otherwise be black.
+    QPalette red = answerLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    answerLabel->setPalette(red);
     auto *layout = new QVBoxLayout(this);
     const int padding = ScreenScale::px(AnswerBand::Padding);
     layout->setContentsMargins(padding, padding, padding, padding);

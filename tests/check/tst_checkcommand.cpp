@@ -1,6 +1,8 @@
 #include "bookfixture.h"
 
 #include "check/authoringpictures.h"
+#include "content/answerbox.h"
+#include "content/answerlayout.h"
 
 #include <QDir>
 #include <QImage>
@@ -29,6 +31,8 @@ private slots:
     void drawFindings_data();
     void drawFindings();
     void curtainOverButtonPicture();
+    void answerPicture_data();
+    void answerPicture();
 
 private:
     // Runs the command; returns its exit status (-1 when it did not finish) and its output.
@@ -210,10 +214,10 @@ void TestCheckCommand::pagePicture()
     QCOMPARE(slide.size(), QSize(1500, 750));
     QVERIFY(QFile::exists(QDir(pictures).filePath(QStringLiteral("slide-001.png"))));
 
-    // The first question's answer as the display lays it out, in the band of the screen, in red;
-    // the second question has no answer.
+    // The first question's answer in the answer display, as wide as its text, in red; the second
+    // question has no answer.
     const QImage answer(QDir(pictures).filePath(QStringLiteral("slide-000-answer.png")));
-    QCOMPARE(answer.width(), 1840);
+    QVERIFY(answer.width() >= AnswerBox::MinimumSide && answer.width() < 1840);
     bool red = false;
     for (int y = 0; y < answer.height() && !red; ++y) {
         for (int x = 0; x < answer.width() && !red; ++x) {
@@ -263,8 +267,17 @@ void TestCheckCommand::curtainOverButtonPicture()
 {
     // The page as the viewer shows it: a book curtain (60 150 100 120) closed over the first
     // question's zoom button at (76 205), so the button's square shows only what the rest of the
-    // curtain shows; without the curtain the button is there.
+    // curtain shows; without the curtain the button is there, at its size on the classroom board.
     const QString pictures = folder->filePath(QStringLiteral("resimler"));
+    const auto draw = [&](const QByteArray &settings) {
+        QImage page;
+        if (BookFixture::make(folder->path(), settings)
+            && run({folder->path(), "--draw", pictures, "--pages", "0"}) >= 0) {
+            page.load(QDir(pictures).filePath(AuthoringPictures::pageFileName(0, 1, 96)));
+        }
+        QDir(folder->path()).removeRecursively();
+        return page;
+    };
     const auto colours = [](const QImage &image, const QRect &rect) {
         QSet<QRgb> set;
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
@@ -276,23 +289,65 @@ void TestCheckCommand::curtainOverButtonPicture()
     };
     const QRect button(78, 207, 20, 20);
     const QRect curtainOnly(64, 155, 10, 40);
-    QSet<QRgb> curtain;
-    for (const bool withCurtain : {true, false}) {
-        const QByteArray settings =
-            withCurtain ? BookFixture::changed("@Rect(150 520 100 40)", "@Rect(60 150 100 120)")
-                        : BookFixture::settings();
-        QVERIFY(BookFixture::make(folder->path(), settings));
-        QVERIFY(run({folder->path(), "--draw", pictures, "--pages", "0"}) >= 0);
-        const QImage page(QDir(pictures).filePath(AuthoringPictures::pageFileName(0, 1, 96)));
-        QVERIFY(!page.isNull());
-        if (withCurtain) {
-            curtain = colours(page, curtainOnly);
-            QVERIFY(colours(page, button).subtract(curtain).isEmpty());
-        } else {
-            QVERIFY(!colours(page, button).subtract(curtain).isEmpty());
+    const QImage curtained =
+        draw(BookFixture::changed("@Rect(150 520 100 40)", "@Rect(60 150 100 120)"));
+    const QImage shown = draw(BookFixture::settings());
+    const QImage bare = draw(BookFixture::changed("questionItem\\size=2", "questionItem\\size=0"));
+    QVERIFY(!curtained.isNull() && !shown.isNull() && !bare.isNull());
+    const QSet<QRgb> curtain = colours(curtained, curtainOnly);
+    QVERIFY(colours(curtained, button).subtract(curtain).isEmpty());
+    QVERIFY(!colours(shown, button).subtract(curtain).isEmpty());
+    // 24 pixels square: the lens's handle reaches into the square's lower right quarter, where
+    // the page alone looks otherwise.
+    const QRect quarter(88, 217, 11, 11);
+    QVERIFY(shown.copy(quarter) != bare.copy(quarter));
+}
+
+void TestCheckCommand::answerPicture_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("one line") << "42" << 1 << true;
+    QTest::newRow("a line break") << QStringLiteral("Doğru<br>Yanlış") << 2 << true;
+    QTest::newRow("shrunk to three lines")
+        << QStringLiteral("Dik üçgende hipotenüsün karesi dik kenarların kareleri toplamına "
+                          "eşittir ve bu yüzden kenarları 3 ve 4 birim olan dik üçgenin "
+                          "hipotenüsü tam olarak 5 birimdir")
+        << 3 << true;
+    QTest::newRow("cut off") << QStringLiteral("uzun bir cevap ").repeated(60) << 3 << false;
+}
+
+void TestCheckCommand::answerPicture()
+{
+    // The display as the teacher sees it: every line whole inside its band, the letters red and
+    // the band no wider than the screen's; framed in red only when the answer is cut off.
+    QFETCH(QString, answer);
+    QFETCH(int, lines);
+    QFETCH(bool, fits);
+
+    const QImage picture = AuthoringPictures::answerPicture(answer);
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.width() <= 1840);
+    const AnswerLayout layout = layOutAnswer(answer);
+    QCOMPARE(layout.lineCount, lines);
+    const int lineHeight = QFontMetrics(answerFont(layout.pixelSize)).lineSpacing();
+    QVERIFY2(qAbs(picture.height() - 2 * AnswerBand::Padding - lines * lineHeight) <= lines * 4,
+             qPrintable(QStringLiteral("%1 px high").arg(picture.height())));
+    const auto isRed = [&](int x, int y) {
+        const QColor c = picture.pixelColor(x, y);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    bool letters = false;
+    for (int y = 4; y < picture.height() - 4 && !letters; ++y) {
+        for (int x = 4; x < picture.width() - 4 && !letters; ++x) {
+            letters = isRed(x, y);
         }
-        QVERIFY(QDir(folder->path()).removeRecursively());
     }
+    QVERIFY(letters);
+    QCOMPARE(isRed(0, picture.height() / 2) && isRed(picture.width() / 2, picture.height() - 1),
+             !fits);
 }
 
 QTEST_MAIN(TestCheckCommand)
