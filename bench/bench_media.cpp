@@ -2,7 +2,8 @@
 // the first page of a 50-page PDF on screen from the press (bare: the decode at screen size, the
 // load and render of that page), a 12-megapixel PNG against its bare decode, a video's first frame,
 // the GUI thread's longest stall while a 1080p video plays and while a large picture decodes (and
-// the same for a 4K video, stated), and the memory that closing the viewer gives back.
+// the same for a 4K video and a 4K screen's picture, stated), and the memory that closing the viewer
+// gives back.
 //     boardbook_bench media
 
 #include "benchtable.h"
@@ -320,6 +321,25 @@ QList<Figure> run()
                               .arg(QString::fromLatin1(name).mid(6).toUpper()),
                           QStringLiteral("%1 ms").arg(stall, 0, 'f', 1), QStringLiteral("≤ 16 ms"),
                           stall <= 16};
+    }
+
+    // The same 12-megapixel JPEG on a 4K board: decoded at twice the size in each direction.
+    {
+        Host bigHost(QSize(3840, 2160));
+        const QString path = data + QStringLiteral("photo.jpg");
+        std::vector<double> program;
+        for (int i = 0; i < runs; ++i) {
+            program.push_back(openToScreenNs(bigHost, path, nullptr));
+            closeViewer(bigHost);
+        }
+        figures << Figure{QStringLiteral("12-megapixel JPG on a 3840 × 2160 screen from the press"),
+                          Bench::formatMs(Bench::median(program)), QStringLiteral("stated"), true};
+        LinkOpener::open(QUrl::fromLocalFile(path), LinkOpener::Source::Book, &bigHost.widget);
+        const double stall = longestStallMs(1500);
+        closeViewer(bigHost);
+        figures << Figure{QStringLiteral("longest GUI stall while it decodes at 3840 × 2160"),
+                          QStringLiteral("%1 ms").arg(stall, 0, 'f', 1), QStringLiteral("stated"),
+                          true};
     }
 
     // Memory: what the viewer takes while open is given back when it closes.

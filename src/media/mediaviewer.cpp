@@ -81,6 +81,8 @@ MediaViewer *MediaViewer::inFront(const QWidget *widget)
 MediaViewer::MediaViewer(const QString &path, QWidget *over) : QWidget(over), over(over)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The viewer paints all of itself: the view under it is not painted again at each video frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(over->rect());
     over->installEventFilter(this);
@@ -113,9 +115,10 @@ MediaViewer::MediaViewer(const QString &path, QWidget *over) : QWidget(over), ov
                                    .arg(ScreenScale::px(10)));
     connect(closeButton, &QToolButton::clicked, this, &MediaViewer::closeViewer);
 
+    // KAPAT at the top left: the countdown's window stands at the top right over every view.
     auto *top = new QHBoxLayout;
-    top->addWidget(titleLabel, 1);
     top->addWidget(closeButton, 0);
+    top->addWidget(titleLabel, 1);
     auto *layout = new QVBoxLayout(this);
     const int margin = ScreenScale::px(16);
     layout->setContentsMargins(margin, margin, margin, margin);
@@ -133,10 +136,14 @@ MediaViewer::MediaViewer(const QString &path, QWidget *over) : QWidget(over), ov
         });
     }
 
-    // The floating question windows stand above every view; they would cover the viewer.
+    // The question's tool box stands above every view and would cover the viewer. Its view shows
+    // it again whenever it paints, so it is kept hidden while the viewer is open and given back
+    // when it closes.
     if (Toolbox *toolbox = Toolbox::instance()) {
-        if (toolbox->window() == over->window() || toolbox->parentWidget() == over->window()) {
+        if (toolbox->isVisible() && toolbox->window() == over->window()) {
+            hiddenToolbox = toolbox;
             toolbox->hide();
+            toolbox->installEventFilter(this);
         }
     }
     if (AnswerBox *box = AnswerBox::instance()) {
@@ -160,6 +167,14 @@ void MediaViewer::closeViewer()
     }
     closing = true;
     hide();
+    if (hiddenToolbox) {
+        hiddenToolbox->removeEventFilter(this);
+        // Only over the view it belongs to: a viewer closed because the teacher left the slide
+        // leaves the tool box hidden with it.
+        if (over && over->isVisible()) {
+            hiddenToolbox->show();
+        }
+    }
     if (over) {
         over->removeEventFilter(this);
         // Without a window manager nobody else gives the view its keys back.
@@ -188,6 +203,9 @@ bool MediaViewer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == over && event->type() == QEvent::Resize) {
         setGeometry(over->rect());
+    }
+    if (watched == hiddenToolbox && event->type() == QEvent::Show && !closing) {
+        hiddenToolbox->hide();
     }
     return QWidget::eventFilter(watched, event);
 }

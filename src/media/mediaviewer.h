@@ -48,5 +48,6 @@ private:
     void failWith(const QString &note, const QString &logLine);
 
     QPointer<QWidget> over;
+    QPointer<QWidget> hiddenToolbox;
     bool closing = false;
 };

@@ -86,6 +86,13 @@ void PicturePane::showEvent(QShowEvent *event)
         Decoded decoded;
         decoded.image = OutsideFile::readImage(file, MaximumBytes, QSize(MaximumSide, MaximumSide),
                                                &decoded.reason, target);
+        // A small picture is enlarged to the screen here, once, so that the class can see it and
+        // the fitted picture is still drawn one to one.
+        const QSize fitted = decoded.image.size().scaled(target, Qt::KeepAspectRatio);
+        if (!decoded.image.isNull() && target.isValid() && fitted.width() > decoded.image.width()) {
+            decoded.image =
+                decoded.image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
         return decoded;
     }));
 }
@@ -159,12 +166,9 @@ QRectF PicturePane::pictureRect() const
     if (pixmap.isNull()) {
         return QRectF();
     }
-    const QSizeF logical = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
-    // Fitted: scaled down to the pane when it is larger, never up past its own size.
-    QSizeF fitted = logical;
-    if (fitted.width() > width() || fitted.height() > height()) {
-        fitted.scale(size(), Qt::KeepAspectRatio);
-    }
+    // Fitted to the pane, whichever way the pane's size has changed since the decode.
+    QSizeF fitted = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
+    fitted.scale(size(), Qt::KeepAspectRatio);
     const QSizeF shown = fitted * zoomFactor;
     const QPointF centre = QRectF(rect()).center() + panOffset;
     return QRectF(centre - QPointF(shown.width() / 2, shown.height() / 2), shown);

@@ -105,6 +105,19 @@ bool MediaFixture::make(QString *failure)
                    QStringLiteral("filesink"),
                    QStringLiteral("location=") + path(QStringLiteral("sound.wav"))},
                   failure)
+           && run(QStringLiteral("gst-launch-1.0"),
+                  {QStringLiteral("-q"), QStringLiteral("audiotestsrc"), QStringLiteral("num-buffers=100"),
+                   QStringLiteral("!"), QStringLiteral("audioconvert"), QStringLiteral("!"),
+                   QStringLiteral("lamemp3enc"), QStringLiteral("!"), QStringLiteral("filesink"),
+                   QStringLiteral("location=") + path(QStringLiteral("sound.mp3"))},
+                  failure)
+           && run(QStringLiteral("gst-launch-1.0"),
+                  {QStringLiteral("-q"), QStringLiteral("audiotestsrc"), QStringLiteral("num-buffers=100"),
+                   QStringLiteral("!"), QStringLiteral("audioconvert"), QStringLiteral("!"),
+                   QStringLiteral("vorbisenc"), QStringLiteral("!"), QStringLiteral("oggmux"),
+                   QStringLiteral("!"), QStringLiteral("filesink"),
+                   QStringLiteral("location=") + path(QStringLiteral("sound.ogg"))},
+                  failure)
            && run(QStringLiteral("ffmpeg"),
                   {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                    QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),

@@ -5,6 +5,7 @@
 #include "../logcatcher.h"
 #include "mediafixture.h"
 
+#include "content/toolbox.h"
 #include "media/documentpane.h"
 #include "media/linkopener.h"
 #include "media/mediaviewer.h"
@@ -35,8 +36,10 @@ private slots:
     void videoMoves();
     void documentPages();
     void pictureZoom();
+    void picturePinchAndDrag();
     void closing_data();
     void closing();
+    void toolBoxKeptHidden();
     void cannotShow_data();
     void cannotShow();
     void videoWithoutSound();
@@ -95,6 +98,8 @@ void TestMediaViewer::kinds_data()
     QTest::newRow("WebM video") << "film.webm" << "PlayerPane";
     QTest::newRow("MP4 video with H.264 and AAC") << "film.mp4" << "PlayerPane";
     QTest::newRow("WAV sound") << "sound.wav" << "PlayerPane";
+    QTest::newRow("MP3 sound") << "sound.mp3" << "PlayerPane";
+    QTest::newRow("Ogg sound") << "sound.ogg" << "PlayerPane";
 }
 
 void TestMediaViewer::kinds()
@@ -150,11 +155,22 @@ void TestMediaViewer::videoMoves()
     QTRY_VERIFY(player->positionBar->value() > 0);
     QVERIFY(player->timeLabel->text().startsWith(QStringLiteral("00:0")));
 
-    // The large button pauses and plays.
+    // The large button pauses and plays; while paused, the position bar dragged by the teacher and
+    // Home move the film; Space pauses from the keyboard.
     player->playButton->click();
     QTRY_COMPARE(player->player->state(), QMediaPlayer::PausedState);
+    const qint64 duration = player->player->duration();
+    QVERIFY(duration > 1000);
+    player->positionBar->setSliderDown(true);
+    player->positionBar->setSliderPosition(int(duration * 3 / 4));
+    player->positionBar->setSliderDown(false);
+    QTRY_VERIFY(std::abs(player->player->position() - duration * 3 / 4) < 300);
+    QTest::keyClick(viewer, Qt::Key_Home);
+    QTRY_VERIFY(player->player->position() < 300);
     player->playButton->click();
     QTRY_COMPARE(player->player->state(), QMediaPlayer::PlayingState);
+    QTest::keyClick(viewer, Qt::Key_Space);
+    QTRY_COMPARE(player->player->state(), QMediaPlayer::PausedState);
 }
 
 void TestMediaViewer::documentPages()
@@ -199,6 +215,29 @@ void TestMediaViewer::pictureZoom()
     QVERIFY(picture);
     QTRY_VERIFY_WITH_TIMEOUT(picture->hasPicture(), 10000);
     QCOMPARE(picture->zoom(), 1.0);
+    // Fitted to the screen: the small picture is enlarged until it meets two edges of the pane.
+    const QImage fitted = picture->grab().toImage();
+    const QColor background = fitted.pixelColor(0, 0);
+    const auto span = [&fitted, background](bool across) {
+        int first = -1;
+        int last = -1;
+        const int length = across ? fitted.width() : fitted.height();
+        for (int i = 0; i < length; ++i) {
+            const QColor pixel = across ? fitted.pixelColor(i, fitted.height() / 2)
+                                        : fitted.pixelColor(fitted.width() / 2, i);
+            if (pixel != background) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    QVERIFY2(span(true) >= fitted.width() - 2 || span(false) >= fitted.height() - 2,
+             qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                            .arg(span(true))
+                            .arg(span(false))
+                            .arg(fitted.width())
+                            .arg(fitted.height())));
 
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(viewer, Qt::Key_Plus);
@@ -223,6 +262,48 @@ void TestMediaViewer::pictureZoom()
         viewer->findChild<QToolButton *>(QStringLiteral("zoomIn"))->click();
     }
     QCOMPARE(picture->zoom(), PicturePane::MaximumZoom);
+}
+
+void TestMediaViewer::picturePinchAndDrag()
+{
+    MediaViewer *viewer = openFile(QStringLiteral("photo.jpg"));
+    QVERIFY(viewer);
+    auto *picture = qobject_cast<PicturePane *>(viewer->pane);
+    QVERIFY(picture);
+    QTRY_VERIFY_WITH_TIMEOUT(picture->hasPicture(), 10000);
+
+    // Two fingers drawn apart to twice their distance zoom the picture to twice its fitted size.
+    QTouchDevice *screen = QTest::createTouchDevice();
+    const QPoint centre = picture->rect().center();
+    const auto pair = [&](int apart) {
+        return std::make_pair(centre - QPoint(apart, 0), centre + QPoint(apart, 0));
+    };
+    QTest::touchEvent(picture, screen)
+        .press(0, pair(50).first, picture)
+        .press(1, pair(50).second, picture);
+    for (int apart : {75, 100}) {
+        QTest::touchEvent(picture, screen)
+            .move(0, pair(apart).first, picture)
+            .move(1, pair(apart).second, picture);
+    }
+    QTest::touchEvent(picture, screen)
+        .release(0, pair(100).first, picture)
+        .release(1, pair(100).second, picture);
+    QVERIFY2(qAbs(picture->zoom() - 2.0) < 0.01, qPrintable(QString::number(picture->zoom())));
+
+    // One finger drags the zoomed picture; so does the pen or the mouse.
+    const QPoint dragged = centre + QPoint(-60, -40);
+    QTest::touchEvent(picture, screen).press(0, centre, picture);
+    QTest::touchEvent(picture, screen).move(0, dragged, picture);
+    QTest::touchEvent(picture, screen).release(0, dragged, picture);
+    QCOMPARE(picture->pan(), QPointF(-60, -40));
+    QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, centre + QPoint(30, 20), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(picture, &press);
+    QApplication::sendEvent(picture, &move);
+    QCOMPARE(picture->pan(), QPointF(-30, -20));
 }
 
 void TestMediaViewer::closing_data()
@@ -257,6 +338,29 @@ void TestMediaViewer::closing()
     if (how != QLatin1String("hide view")) {
         QVERIFY(view->hasFocus());
     }
+}
+
+void TestMediaViewer::toolBoxKeptHidden()
+{
+    QWidget window;
+    window.resize(1280, 720);
+    auto *slide = new QWidget(&window);
+    slide->setGeometry(window.rect());
+    auto *toolbox = new Toolbox(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    toolbox->show();
+
+    LinkOpener::open(QUrl::fromLocalFile(fixture.path(QStringLiteral("picture.png"))),
+                     LinkOpener::Source::Book, slide);
+    QPointer<MediaViewer> viewer = MediaViewer::inFront(slide);
+    QVERIFY(viewer);
+    QVERIFY(!toolbox->isVisible());
+    // The slide's view shows its tool box again whenever it paints; it stays under the viewer.
+    toolbox->show();
+    QVERIFY(!toolbox->isVisible());
+    viewer->closeViewer();
+    QVERIFY(toolbox->isVisible());
 }
 
 void TestMediaViewer::cannotShow_data()
