@@ -43,7 +43,7 @@ KeyboardShortcuts::KeyboardShortcuts(MainWindow *window) : QObject(window), wind
             auto *shortcut = new QShortcut(QKeySequence(sequence), window);
             shortcut->setContext(Qt::ApplicationShortcut);
             shortcut->setAutoRepeat(true);
-            connect(shortcut, &QShortcut::activated, this, [this, action, sequence] {
+            connect(shortcut, &QShortcut::activated, this, [this, action = action, sequence] {
                 // An open media viewer takes the plain keys (its pages, zoom, Escape) and no page
                 // turns under it; the keys with Ctrl still act on the window.
                 if (MediaViewer *viewer = MediaViewer::inFront(this->window)) {
