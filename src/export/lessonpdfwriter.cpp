@@ -14,9 +14,11 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 
-#include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 static Q_LOGGING_CATEGORY(lc, "boardbook.export", QtWarningMsg)
 
@@ -42,18 +44,6 @@ double pictureDpi(const ExportSheet &sheet, int dpi)
     return side > LessonPdfWriter::MaxPictureSide ? dpi * LessonPdfWriter::MaxPictureSide / side
                                                   : double(dpi);
 }
-
-// The next picture, handed from the render thread to the writing one. The render thread starts a
-// picture only once the slot is empty, so the two threads hold at most one picture each.
-struct PictureSlot
-{
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool full = false;
-    bool finished = false;
-    int sheet = -1;
-    QImage image;
-};
 
 void paintShapes(QPainter &painter, const ExportSheet &sheet)
 {
@@ -102,102 +92,80 @@ LessonPdfWriter::Outcome LessonPdfWriter::run()
     const QString temporary = ExportFile::temporaryPath(finalPath);
     QFile::remove(temporary);
 
-    // The pages are first written to a local file, then rewritten with their outline onto the
-    // target: a slow stick is written once.
-    QTemporaryFile pages(QDir::temp().filePath(QStringLiteral("boardbook-export-XXXXXX.pdf")));
-    if (!pages.open()) {
-        return fail(tr("Geçici dosya açılamadı; ders kaydedilmedi."), pages.errorString());
+    // Each worker writes its pages into a local file of its own; they are joined with their
+    // outline onto the target afterwards, so a slow stick is written once.
+    std::vector<std::unique_ptr<QTemporaryFile>> parts;
+    QStringList partNames;
+    for (int w = 0; w < Workers; ++w) {
+        parts.push_back(std::make_unique<QTemporaryFile>(
+            QDir::temp().filePath(QStringLiteral("boardbook-export-XXXXXX.pdf"))));
+        if (!parts.back()->open()) {
+            return fail(tr("Geçici dosya açılamadı; ders kaydedilmedi."),
+                        parts.back()->errorString());
+        }
+        partNames.append(parts.back()->fileName());
     }
 
-    PictureSlot slot;
-    // Set when the writing ends for any reason, so that the render thread ends too.
+    // Where each sheet's page landed; each worker fills in only the sheets it took.
+    QVector<PdfOutline::PageSource> placement(sheets.size());
+    PdfOutline::PageSource *const landed = placement.data();
+    std::atomic<int> next{0};
+    // Set when a worker fails, so that the other stops too.
     std::atomic<bool> stop{false};
-    const std::function<bool()> shouldAbort = [&] { return cancelled.load() || stop.load(); };
-    std::thread renderer([&] {
-        int serial = 0;
-        const std::unique_ptr<PdfDocument> document = PdfDocument::instance().openInstance(&serial);
-        for (int i = 0; i < sheets.size() && !shouldAbort(); ++i) {
-            const ExportSheet &sheet = sheets.at(i);
-            {
-                std::unique_lock<std::mutex> locker(slot.mutex);
-                slot.changed.wait(locker, [&] { return !slot.full || shouldAbort(); });
-            }
-            QImage image;
-            if (sheet.pageIndex >= 0 && document) {
-                if (const std::unique_ptr<PdfPage> page = document->page(sheet.pageIndex)) {
-                    const double resolution = pictureDpi(sheet, dpi);
-                    image = page->renderToImage(resolution, resolution, 0,
-                                                pictureRect(sheet, resolution), shouldAbort);
-                }
-                if (!image.isNull()) {
-                    pictureTaken();
-                }
-            }
-            const std::lock_guard<std::mutex> locker(slot.mutex);
-            slot.image = std::move(image);
-            slot.sheet = i;
-            slot.full = true;
-            slot.changed.notify_all();
-        }
-        const std::lock_guard<std::mutex> locker(slot.mutex);
-        slot.finished = true;
-        slot.changed.notify_all();
-    });
-    // Whatever ends the writing below, the render thread is stopped and joined first.
-    struct Join
-    {
-        std::thread &thread;
-        PictureSlot &slot;
-        std::atomic<bool> &stop;
-        ~Join()
-        {
-            {
-                const std::lock_guard<std::mutex> locker(slot.mutex);
-                stop = true;
-                slot.changed.notify_all();
-            }
-            thread.join();
-        }
-    };
-
+    std::mutex problemMutex;
     QString problem;
     QString detail;
-    {
-        Join join{renderer, slot, stop};
-        QPdfWriter writer(&pages);
+    const auto report = [&](const QString &text, const QString &why) {
+        const std::lock_guard<std::mutex> locker(problemMutex);
+        if (problem.isEmpty()) {
+            problem = text;
+            detail = why;
+        }
+        stop = true;
+    };
+    const std::function<bool()> shouldAbort = [&] { return cancelled.load() || stop.load(); };
+
+    // The two workers take the sheets in turn, each rendering a sheet's picture and writing its
+    // page, so that one renders while the other writes. Each holds one picture at a time: two in
+    // all. Each reads the book through a document instance of its own.
+    const auto work = [&](int w) {
+        int serial = 0;
+        const std::unique_ptr<PdfDocument> document = PdfDocument::instance().openInstance(&serial);
+        QPdfWriter writer(parts.at(size_t(w)).get());
         writer.setResolution(72);
         writer.setCreator(QStringLiteral("Boardbook"));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
-        for (int i = 0; i < sheets.size() && problem.isEmpty() && !cancelled; ++i) {
+        int written = 0;
+        for (int i = next++; i < sheets.size() && !shouldAbort(); i = next++) {
             const ExportSheet &sheet = sheets.at(i);
             QImage image;
-            {
-                std::unique_lock<std::mutex> locker(slot.mutex);
-                slot.changed.wait(locker, [&] {
-                    return (slot.full && slot.sheet == i) || slot.finished || cancelled;
-                });
-                if (!slot.full || slot.sheet != i) {
+            if (sheet.pageIndex >= 0) {
+                if (document) {
+                    if (const std::unique_ptr<PdfPage> page = document->page(sheet.pageIndex)) {
+                        const double resolution = pictureDpi(sheet, dpi);
+                        image = page->renderToImage(resolution, resolution, 0,
+                                                    pictureRect(sheet, resolution), shouldAbort);
+                    }
+                }
+                if (image.isNull()) {
+                    if (!shouldAbort()) {
+                        report(tr("Kitabın %1. sayfası çizilemedi; ders kaydedilmedi.")
+                                   .arg(sheet.pageIndex + 1),
+                               QStringLiteral("page %1 did not render").arg(sheet.pageIndex));
+                    }
                     break;
                 }
-                image = std::move(slot.image);
-                slot.image = QImage();
-                slot.full = false;
-                slot.changed.notify_all();
-            }
-            if (sheet.pageIndex >= 0 && image.isNull()) {
-                if (!cancelled) {
-                    problem = tr("Kitabın %1. sayfası çizilemedi; ders kaydedilmedi.")
-                                  .arg(sheet.pageIndex + 1);
-                    detail = QStringLiteral("page %1 did not render").arg(sheet.pageIndex);
-                }
-                break;
+                pictureTaken();
             }
             const QPageSize size(sheet.size, QPageSize::Point, QString(), QPageSize::ExactMatch);
             writer.setPageSize(size);
-            if (i == 0 ? !painter.begin(&writer) : !writer.newPage()) {
-                problem = tr("Geçici dosya yazılamadı; ders kaydedilmedi.");
-                detail = QStringLiteral("the PDF writer refused a page");
+            if (written == 0 ? !painter.begin(&writer) : !writer.newPage()) {
+                if (!image.isNull()) {
+                    pictureDropped();
+                }
+                report(tr("Geçici dosya yazılamadı; ders kaydedilmedi."),
+                       QStringLiteral("the PDF writer refused a page"));
                 break;
             }
             const QRectF page(QPointF(0, 0), writer.pageLayout().fullRectPoints().size());
@@ -215,21 +183,34 @@ LessonPdfWriter::Outcome LessonPdfWriter::run()
                 painter.fillRect(page, Qt::white);
             }
             paintShapes(painter, sheet);
+            landed[i] = {w, written++};
             ++done;
         }
         if (painter.isActive() && !painter.end()) {
-            problem = tr("Geçici dosya yazılamadı; ders kaydedilmedi.");
-            detail = QStringLiteral("the PDF writer could not finish");
+            report(tr("Geçici dosya yazılamadı; ders kaydedilmedi."),
+                   QStringLiteral("the PDF writer could not finish"));
         }
+    };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < Workers; ++w) {
+        workers.emplace_back(work, w);
     }
+    for (std::thread &worker : workers) {
+        worker.join();
+    }
+
     if (cancelled && problem.isEmpty()) {
         return Cancelled;
     }
     if (!problem.isEmpty()) {
         return fail(problem, detail);
     }
-    if (!pages.flush() || pages.error() != QFileDevice::NoError) {
-        return fail(tr("Geçici dosya yazılamadı; ders kaydedilmedi."), pages.errorString());
+    qint64 size = 0;
+    for (const std::unique_ptr<QTemporaryFile> &part : parts) {
+        if (!part->flush() || part->error() != QFileDevice::NoError) {
+            return fail(tr("Geçici dosya yazılamadı; ders kaydedilmedi."), part->errorString());
+        }
+        size += part->size();
     }
 
     QStringList labels;
@@ -238,8 +219,7 @@ LessonPdfWriter::Outcome LessonPdfWriter::run()
         labels.append(sheet.label);
     }
     QString why;
-    const qint64 size = pages.size();
-    if (!PdfOutline::write(pages.fileName(), temporary, labels, &why)
+    if (!PdfOutline::write(partNames, placement, temporary, labels, &why)
         || !ExportFile::syncFile(temporary)) {
         QFile::remove(temporary);
         return fail(ExportFile::failureReason(folder, size), why);

@@ -11,9 +11,9 @@
 // Writes an exported lesson as a PDF: each sheet a page of its own size, the book page's picture
 // rendered at the chosen resolution (never the book's own text or vector content) and the
 // teacher's items painted over it as vector paths, then the outline and page labels. Runs on a
-// thread of its own, never the GUI thread: pictures are QImages and the book is read through a
-// document instance of the export's own. One thread renders the next picture while the other
-// writes the current one, so at most two page pictures are held at once.
+// thread of its own, never the GUI thread, with two workers that take the sheets in turn: one
+// renders its picture while the other writes its page, each through a document instance of its
+// own, so at most two page pictures are held at once.
 class LessonPdfWriter
 {
     Q_DECLARE_TR_FUNCTIONS(LessonPdfWriter)
@@ -41,6 +41,8 @@ public:
     int peakPictures() const { return peak.load(); }
 
     static constexpr int DefaultDpi = 150;
+    // Two pictures at most, one for each.
+    static constexpr int Workers = 2;
     // A picture side beyond this many pixels is rendered at a lower resolution.
     static constexpr int MaxPictureSide = 12000;
 

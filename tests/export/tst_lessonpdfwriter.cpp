@@ -232,6 +232,12 @@ void TestLessonPdfWriter::sheetsAndLabels()
     for (int i = 0; i < labels.size(); ++i) {
         QCOMPARE(PdfDocument::instance().pageLabel(i), labels.at(i));
     }
+    // Only pictures of the book's pages: none of the fonts of its text.
+    QFile bookFile(QStringLiteral("data/book.pdf"));
+    QFile exported(out);
+    QVERIFY(bookFile.open(QIODevice::ReadOnly) && exported.open(QIODevice::ReadOnly));
+    QVERIFY(bookFile.readAll().contains("/BaseFont"));
+    QVERIFY(!exported.readAll().contains("/BaseFont"));
     // A book page keeps the page's size; the slide is its region: 300 × 200 units at 96 dpi.
     const std::unique_ptr<PdfPage> first = PdfDocument::instance().page(0);
     QCOMPARE(first->pageSize().toSize(), PdfFixture::a4().toSize());
