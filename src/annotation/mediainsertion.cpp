@@ -1,6 +1,7 @@
 #include "annotation/mediainsertion.h"
 
 #include "base/fingerbuttons.h"
+#include "base/outsidefile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -19,8 +20,12 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -61,47 +66,85 @@ struct CopyJob
     // Set by the worker before finished.
     bool readFailed = false;
     bool writeFailed = false;
+    // The system's error of the failed write, which tells a full disk whatever the copy's size.
+    int writeErrno = 0;
     QString error;
 };
 
-// Runs on the worker. The data reaches the disk (fsync) before the caller renames the file, so a
-// power cut never leaves a link to a half-written copy.
+bool noRoomError(int error)
+{
+    // A file too large for the disk (4 GB on a FAT stick) is no room for it either.
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+// Runs on the worker. The source is opened without blocking and only as a regular file, so that a
+// FIFO put in its place never holds the worker (and with it the window) in open(). The data
+// reaches the disk (fsync) before the caller renames the file, so a power cut never leaves a link
+// to a half-written copy.
 void runCopy(CopyJob &job)
 {
-    QFile in(job.source);
-    QFile out(job.temporary);
-    if (!in.open(QIODevice::ReadOnly)) {
-        job.readFailed = true;
-        job.error = in.errorString();
-    } else if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    const auto failWrite = [&job](int error) {
         job.writeFailed = true;
-        job.error = out.errorString();
-    } else {
-        constexpr qint64 chunk = 1 << 20;
-        QByteArray buffer;
-        while (!job.cancelled.load()) {
-            buffer = in.read(chunk);
-            if (buffer.isEmpty()) {
-                if (in.error() != QFileDevice::NoError) {
-                    job.readFailed = true;
-                    job.error = in.errorString();
-                }
-                break;
-            }
-            if (out.write(buffer) != buffer.size() || !out.flush()) {
-                job.writeFailed = true;
-                job.error = out.errorString();
-                break;
-            }
-            job.copied += buffer.size();
-        }
-        if (!job.readFailed && !job.writeFailed && !job.cancelled.load()
-            && ::fsync(out.handle()) != 0) {
-            job.writeFailed = true;
-            job.error = QStringLiteral("the data could not be synced to the disk");
-        }
-        out.close();
+        job.writeErrno = error;
+        job.error = qt_error_string(error);
+    };
+    const int in =
+        ::open(QFile::encodeName(job.source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status;
+    if (in < 0) {
+        job.readFailed = true;
+        job.error = qt_error_string(errno);
+        job.finished = true;
+        return;
     }
+    if (::fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(in);
+        job.readFailed = true;
+        job.error = QStringLiteral("not a regular file");
+        job.finished = true;
+        return;
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    const int out = ::open(QFile::encodeName(job.temporary).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        failWrite(errno);
+    } else {
+        constexpr size_t chunk = 1 << 20;
+        std::vector<char> buffer(chunk);
+        while (!job.cancelled.load() && !job.writeFailed) {
+            const ssize_t got = ::read(in, buffer.data(), chunk);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                job.readFailed = true;
+                job.error = qt_error_string(errno);
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
+                if (put < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (put <= 0) {
+                    failWrite(put < 0 ? errno : ENOSPC);
+                    break;
+                }
+                done += put;
+            }
+            job.copied += got;
+        }
+        // A disk that takes the data lazily says it is full only here.
+        if (!job.readFailed && !job.writeFailed && !job.cancelled.load() && ::fsync(out) != 0) {
+            failWrite(errno);
+        }
+        ::close(out);
+    }
+    ::close(in);
     job.finished = true;
 }
 
@@ -195,8 +238,10 @@ bool copyThroughTemporary(const QString &source, const QString &target, QWidget 
         << QStringLiteral("Copy into ./user/ failed: %1: %2").arg(info.fileName(), job.error);
     if (job.readFailed) {
         *failure = tr("Dosya kopyalanamadı: seçilen dosya okunamıyor.");
-    } else if (storage.isValid()
-               && QStorageInfo(folder).bytesAvailable() < job.size - job.copied.load() + 4096) {
+    } else if (noRoomError(job.writeErrno)
+               || (storage.isValid()
+                   && QStorageInfo(folder).bytesAvailable()
+                          < qMax<qint64>(job.size - job.copied.load(), 0) + (1 << 20))) {
         *failure = tr("Dosya kopyalanamadı: diskte yeterli yer yok.");
     } else {
         *failure = tr("Dosya kopyalanamadı: user klasörüne yazılamıyor.");
@@ -206,6 +251,10 @@ bool copyThroughTemporary(const QString &source, const QString &target, QWidget 
 
 bool sameContent(const QString &a, const QString &b)
 {
+    // What lies in user/ under that name may be no regular file, which is never opened.
+    if (!OutsideFile::refusal(b).isEmpty()) {
+        return false;
+    }
     QFile first(a);
     QFile second(b);
     if (first.size() != second.size()) {
@@ -278,6 +327,16 @@ QString MediaInsertion::userFolder()
 
 QString MediaInsertion::copyToUserFolder(const QString &chosenFile, QWidget *over)
 {
+    // Only a regular file is copied: a FIFO would hold the copy for ever, a device has no end.
+    const QString refused = OutsideFile::openRefusal(chosenFile);
+    if (!refused.isEmpty()) {
+        qDebug().noquote() << QStringLiteral(
+                                  "Copy into ./user/ refused: %1: not a readable regular "
+                                  "file")
+                                  .arg(QFileInfo(chosenFile).fileName());
+        showFailure(over, tr("Dosya kopyalanamadı: %1").arg(refused));
+        return QString();
+    }
     const QString folder = userFolder();
     // A fresh book folder has no ./user/ yet.
     if (!QDir().mkpath(folder)) {

@@ -66,7 +66,8 @@ QString openRefusal(const QString &path)
     struct stat status;
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     ::close(fd);
-    return regular ? QString() : tr("“%1” sıradan bir dosya değil (bir aygıt ya da boru).").arg(name);
+    return regular ? QString()
+                   : tr("“%1” sıradan bir dosya değil (bir aygıt ya da boru).").arg(name);
 }
 
 QString insideData(const QString &name, QString *reason)
@@ -75,12 +76,13 @@ QString insideData(const QString &name, QString *reason)
     const auto resolved = [](const QFileInfo &info) {
         return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
     };
-    const QString folder = resolved(QFileInfo(QDir::current().absoluteFilePath(QStringLiteral("data"))));
+    const QString folder =
+        resolved(QFileInfo(QDir::current().absoluteFilePath(QStringLiteral("data"))));
     if (resolved(QFileInfo(path)).startsWith(folder + QLatin1Char('/'))) {
         return path;
     }
-    say(reason, tr("“%1” data klasörünün dışında; kitabın dosyaları data/ içinde olmalı.")
-                    .arg(name));
+    say(reason,
+        tr("“%1” data klasörünün dışında; kitabın dosyaları data/ içinde olmalı.").arg(name));
     return QString();
 }
 
@@ -91,8 +93,20 @@ bool readAll(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *r
         say(reason, refused);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without blocking and asked again what it is, so that a FIFO put in its place after
+    // the look at its name cannot hold the program in open().
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        say(reason, tr("“%1” dosyası açılamıyor.").arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         say(reason, tr("“%1” dosyası açılamıyor.").arg(QFileInfo(path).fileName()));
         return false;
     }
@@ -139,7 +153,8 @@ QImage readImage(const QString &path, qint64 maxBytes, const QSize &maxPixels, Q
                         .arg(maxPixels.height()));
         return QImage();
     }
-    if (scaledTo.isValid() && (size.width() > scaledTo.width() || size.height() > scaledTo.height())) {
+    if (scaledTo.isValid()
+        && (size.width() > scaledTo.width() || size.height() > scaledTo.height())) {
         reader.setScaledSize(size.scaled(scaledTo, Qt::KeepAspectRatio));
     }
     QImage image = reader.read();

@@ -223,6 +223,13 @@ void BookCheck::checkInfo(BookSettings &settings)
         }
         const QString path = QStringLiteral("./data/%1").arg(value);
         const QFileInfo info(path);
+        // A FIFO, a device or a folder under the name is refused by the viewer, with its reason.
+        if (info.exists() && !info.isFile()) {
+            add(Finding::Error, QStringLiteral("info-file-refused"), Info, QString(), key,
+                QStringLiteral("%1 görüntüleyicinin açtığı türden bir dosya değil (%2): %3")
+                    .arg(value, QString::fromUtf8(name.what), OutsideFile::refusal(path)));
+            continue;
+        }
         if (!info.isFile() || !info.isReadable()) {
             add(Finding::Error, QStringLiteral("info-file-missing"), Info, QString(), key,
                 QStringLiteral(

@@ -14,20 +14,19 @@
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
-static Q_LOGGING_CATEGORY(lc, "boardbook.shell", QtWarningMsg)
+namespace {
 
-    namespace
+Q_LOGGING_CATEGORY(lc, "boardbook.shell", QtWarningMsg)
+
+QString tr(const char *text)
 {
+    return QCoreApplication::translate("openBookDocument", text);
+}
 
-    QString tr(const char *text)
-    {
-        return QCoreApplication::translate("openBookDocument", text);
-    }
-
-    QString withLogHint(const QString &reason)
-    {
-        return tr("Kitap açılamadı: %1 Ayrıntılar user/boardbook.log dosyasında.").arg(reason);
-    }
+QString withLogHint(const QString &reason)
+{
+    return tr("Kitap açılamadı: %1 Ayrıntılar user/boardbook.log dosyasında.").arg(reason);
+}
 
 } // namespace
 

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace DrawingFixture;
 
@@ -67,8 +70,11 @@ private slots:
     void init();
     void cleanup();
     void completeCopyIsLinked();
+    void fullDiskPlacesNothing_data();
     void fullDiskPlacesNothing();
     void cancelledLargeCopyLeavesNothing();
+    void noRegularFileIsRefused_data();
+    void noRegularFileIsRefused();
 
 private:
     // What ./user/ holds, hidden files included.
@@ -149,23 +155,33 @@ void TestMediaCopy::completeCopyIsLinked()
     QVERIFY(notices.isEmpty());
 }
 
+void TestMediaCopy::fullDiskPlacesNothing_data()
+{
+    QTest::addColumn<int>("roomBytes");
+    // The disk says it is full whenever the copy meets it, so the note holds whatever the
+    // copy's size and however far it got.
+    QTest::newRow("full half way") << (2 << 20);
+    QTest::newRow("full at the first block") << (64 << 10);
+}
+
 void TestMediaCopy::fullDiskPlacesNothing()
 {
+    QFETCH(int, roomBytes);
     const QString chosen = elsewhere.filePath(QStringLiteral("büyük.mp4"));
     QVERIFY(writePattern(chosen, 6 << 20));
     QVERIFY(QDir().mkpath(QStringLiteral("user")));
 
     int links = 0;
     {
-        const FileSizeLimit full(2 << 20);
+        const FileSizeLimit full{rlim_t(roomBytes)};
         links = insertVideo(chosen);
     }
     QCOMPARE(links, 0);
     QCOMPARE(userFiles(), QStringList());
-    QCOMPARE(notices.size(), 1);
-    QVERIFY2(notices.first().startsWith(QStringLiteral("Dosya kopyalanamadı: ")),
-             qPrintable(notices.first()));
+    QCOMPARE(notices, QStringList{QStringLiteral("Dosya kopyalanamadı: diskte yeterli yer yok.")});
     QVERIFY(logged.contains(QStringLiteral("Copy into ./user/ failed: büyük.mp4")));
+    // The system's own reason, not a lost one.
+    QVERIFY2(!logged.contains(QStringLiteral("Unknown error")), qPrintable(logged));
 }
 
 void TestMediaCopy::cancelledLargeCopyLeavesNothing()
@@ -205,6 +221,42 @@ void TestMediaCopy::cancelledLargeCopyLeavesNothing()
     // Cancelling is the teacher's own choice: nothing to explain.
     QVERIFY(notices.isEmpty());
     QVERIFY2(!logged.contains(QStringLiteral("Copy into")), qPrintable(logged));
+}
+
+void TestMediaCopy::noRegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << QStringLiteral("boru.mp4")
+                          << QStringLiteral("sıradan bir dosya değil");
+    QTest::newRow("device") << QStringLiteral("/dev/zero")
+                            << QStringLiteral("sıradan bir dosya değil");
+    QTest::newRow("folder") << QStringLiteral("klasör.mp4") << QStringLiteral("bir klasör");
+}
+
+void TestMediaCopy::noRegularFileIsRefused()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, reason);
+    if (chosen == QLatin1String("boru.mp4")) {
+        chosen = elsewhere.filePath(chosen);
+        QVERIFY(QFile::exists(chosen)
+                || ::mkfifo(QFile::encodeName(chosen).constData(), 0600) == 0);
+    } else if (chosen == QStringLiteral("klasör.mp4")) {
+        chosen = elsewhere.filePath(chosen);
+        QVERIFY(QDir().mkpath(chosen));
+    }
+    // Refused at once: the window is never left waiting on the copy, so it can be closed.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(insertVideo(chosen), 0);
+    QVERIFY(elapsed.elapsed() < 5000);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().startsWith(QStringLiteral("Dosya kopyalanamadı: ")),
+             qPrintable(notices.first()));
+    QVERIFY2(notices.first().contains(reason), qPrintable(notices.first()));
+    QVERIFY2(logged.contains(QStringLiteral("Copy into ./user/ refused")), qPrintable(logged));
+    QCOMPARE(userFiles(), QStringList());
 }
 
 QTEST_MAIN(TestMediaCopy)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 // A small book folder for the checker's tests: the fixture book's encrypted three-page PDF (A4, the
 // test-only password), an unencrypted PDF beside it, a splash, an icon, one picture and one picture
 // larger than the screen in data/, and
@@ -93,6 +95,23 @@ inline bool make(const QString &folder, const QByteArray &settingsText)
             || !writeFile(data.filePath(QStringLiteral("kesik.pdf")), book.readAll().chopped(100))) {
             return false;
         }
+        // The same cut with an end put back by hand: it loads, and its pages render blank.
+        book.seek(0);
+        if (!writeFile(data.filePath(QStringLiteral("onarilmis.pdf")),
+                       book.readAll().chopped(100) + "\nstartxref\n0\n%%EOF\n")) {
+            return false;
+        }
+        // Padded with zeros after its end, as a copy tool that failed half way leaves it.
+        book.seek(0);
+        if (!writeFile(data.filePath(QStringLiteral("dolgulu.pdf")),
+                       book.readAll() + QByteArray(64 * 1024, '\0'))) {
+            return false;
+        }
+    }
+    // A FIFO under a PDF's name would hold a reader in open() for ever.
+    if (::mkfifo(QFile::encodeName(data.filePath(QStringLiteral("boru.pdf"))).constData(), 0600)
+        != 0) {
+        return false;
     }
     {
         QPdfWriter plain(data.filePath(QStringLiteral("acik.pdf")));

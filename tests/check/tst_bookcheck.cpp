@@ -116,6 +116,15 @@ void TestBookCheck::findings_data()
     QTest::newRow("PDF cut short") << QByteArray("pdfName=kitap.pdf")
                                    << QByteArray("pdfName=kesik.pdf") << "pdf-damaged" << true
                                    << info << none << "pdfName";
+    QTest::newRow("PDF with blank pages") << QByteArray("pdfName=kitap.pdf")
+                                          << QByteArray("pdfName=onarilmis.pdf") << "pdf-damaged"
+                                          << true << info << none << "pdfName";
+    QTest::newRow("PDF padded with zeros") << QByteArray("pdfName=kitap.pdf")
+                                           << QByteArray("pdfName=dolgulu.pdf") << "pdf-damaged"
+                                           << true << info << none << "pdfName";
+    QTest::newRow("PDF is a FIFO") << QByteArray("pdfName=kitap.pdf")
+                                   << QByteArray("pdfName=boru.pdf") << "info-file-refused" << true
+                                   << info << none << "pdfName";
     QTest::newRow("PDF name outside data")
         << QByteArray("pdfName=kitap.pdf") << QByteArray("pdfName=../data/../../kitap.pdf")
         << "info-file-outside" << true << info << none << "pdfName";
@@ -239,6 +248,13 @@ void TestBookCheck::findings_data()
     QTest::newRow("splash that is no picture")
         << QByteArray("splashName=acilis.png") << QByteArray("splashName=kitap.pdf")
         << "info-image-unreadable" << true << info << none << "splashName";
+    QTest::newRow("icon that is a text file")
+        << QByteArray("iconName=simge.png") << QByteArray("iconName=data.ini")
+        << "info-image-unreadable" << true << info << none << "iconName";
+    QTest::newRow("curtain mostly outside the page")
+        << QByteArray("@Rect(150 520 100 40)") << QByteArray("@Rect(760 520 100 40)")
+        << "region-outside" << true << page << "curtainItem/1"
+        << "rect";
     QTest::newRow("splash larger than the screen")
         << QByteArray("splashName=acilis.png") << QByteArray("splashName=buyuk.png")
         << "splash-too-large" << false << info << none << "splashName";
