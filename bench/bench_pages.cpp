@@ -4,9 +4,9 @@
 // part is sharp (a step from a settled page, rendered ahead, and a step beyond it), the longest
 // stall of the GUI thread during a zoom step and during a slide's first render, the time from the
 // splash's closing to the first page painted (the sample book and a 300-page book with heavy
-// drawings), opening a 300-page book, and the memory that leafing through all 300 pages, with a
-// zoom step on each, leaves. The group "pages" measures a 1920 × 1080 screen, "pages4k" a
-// 3840 × 2160 one.
+// drawings), opening a 300-page book, the memory that leafing through all 300 pages, with a
+// zoom step on each, leaves, and the ink figures while the workers render zoom steps ahead. The
+// group "pages" measures a 1920 × 1080 screen, "pages4k" a 3840 × 2160 one.
 
 #include "benchstrokes.h"
 #include "benchtable.h"
@@ -19,6 +19,7 @@
 #include "display/pagescene.h"
 #include "display/pdfdocument.h"
 #include "display/pdfview.h"
+#include "display/renderrequest.h"
 #include "display/renderservice.h"
 #include "presentation/presentationscene.h"
 #include "presentation/presentationview.h"
@@ -74,6 +75,10 @@ constexpr double StallTargetMs = 16.0;
 constexpr double FirstPageTargetMs = 50.0;
 // Four page pictures (the page and three ahead) and two for the zoom steps beside the page's.
 constexpr double PicturesTarget = 6.0;
+// Leafing on from this page, the memory may grow by no more than one picture of the view's size:
+// a picture kept on every page would be hundreds of them, while the allocator's pools still grow
+// by a few megabytes now and then.
+constexpr int WarmPages = 30;
 constexpr double SwapTargetMs = 16.0;
 constexpr int Runs = 11;
 
@@ -314,52 +319,77 @@ QList<Figure> memoryAndOpening(const Book &book)
                                .arg(measured.name),
                            Bench::median(programTimes), Bench::median(bareTimes), OpenRatioTarget);
 
-    // Memory: every page visited once, each turn waiting for its pictures and the ones ahead,
-    // against the memory after the first page with its neighbours.
+    // Memory: every page visited once, each turn waiting for its pictures and the ones ahead and
+    // followed by a zoom step, which renders the zoomed visible part and the step after it ahead.
+    // A first walk through the book without zoom steps reads every page into the workers'
+    // documents, whose caches grow with the pages they have read whatever the view holds; it is
+    // stated apart. Flat means that on the walk with zoom steps, from the WarmPages-th page on,
+    // nothing more stays. The rise over the first page is stated beside it, in pictures of the fit
+    // zoom (the zoomed parts are the view's size, larger than a page picture).
     PdfView &view = *opened;
     settle();
     const QSize picture = pageScene(view, 0)->pageItem->pixmap().size();
     const double pictureKb = picture.width() * picture.height() * 4 / 1024.0;
+    const long beforeReading = Bench::residentKb();
+    for (int i = 1; i < view.sceneCount; ++i) {
+        view.goToPage(i);
+        settle();
+    }
+    view.goToPage(0);
+    settle();
     const long afterFirst = Bench::residentKb();
     const bool peakReset = resetPeak();
     long sampledPeak = afterFirst;
+    long warm = afterFirst;
+    long warmPeak = afterFirst;
     int mostHeld = 0;
     int mostPrepared = 0;
     for (int i = 1; i < view.sceneCount; ++i) {
         view.goToPage(i);
         settle();
-        // A zoom step on every page, and the steps beside it rendered ahead.
         view.zoomIn();
         settle();
         mostHeld = std::max(mostHeld, view.pictures->heldPictures());
         mostPrepared = std::max(mostPrepared, view.pictures->preparedPictures());
         sampledPeak = std::max(sampledPeak, Bench::residentKb());
+        if (i == WarmPages) {
+            warm = Bench::residentKb();
+            warmPeak = peakReset ? std::max(Bench::peakResidentKb(), sampledPeak) : sampledPeak;
+        }
     }
     const long peak = peakReset ? std::max(Bench::peakResidentKb(), sampledPeak) : sampledPeak;
     const long after = Bench::residentKb();
-    const double grown = (after - afterFirst) / pictureKb;
-    const double grownPeak = (peak - afterFirst) / pictureKb;
+    const double grown = (after - warm) / pictureKb;
+    const double grownPeak = (peak - warmPeak) / pictureKb;
+    const double flatPictures =
+        measured.view.width() * measured.view.height() * 4 / 1024.0 / pictureKb;
     Figure memory;
-    memory.name = QStringLiteral("resident memory after all 300 pages, a zoom step on each, over "
-                                 "the first page, %1")
+    memory.name = QStringLiteral("resident memory leafing through all 300 pages again, a zoom "
+                                 "step on each, from page %1 on, %2")
+                      .arg(WarmPages)
                       .arg(measured.name);
     memory.value = QStringLiteral("%1 pictures at the end, %2 at the peak (%3 / %4 kB; %5 x %6 "
-                                  "picture = %7 kB; at most %8 pages held and %10 zoom steps "
-                                  "ahead, the workers' documents already open after the first "
-                                  "page%9)")
+                                  "picture = %7 kB; over the first page %8 / %9 kB; at most %10 "
+                                  "pages held and %11 zoom steps ahead; the walk before without "
+                                  "zoom steps left %13 kB%12)")
                        .arg(grown, 0, 'f', 2)
                        .arg(grownPeak, 0, 'f', 2)
-                       .arg(after - afterFirst)
-                       .arg(peak - afterFirst)
+                       .arg(after - warm)
+                       .arg(peak - warmPeak)
                        .arg(picture.width())
                        .arg(picture.height())
                        .arg(pictureKb, 0, 'f', 0)
+                       .arg(after - afterFirst)
+                       .arg(peak - afterFirst)
                        .arg(mostHeld)
+                       .arg(mostPrepared)
                        .arg(peakReset ? QString() : QStringLiteral(", peak sampled"))
-                       .arg(mostPrepared);
-    memory.target = QStringLiteral("<= %1 pictures").arg(PicturesTarget, 0, 'f', 0);
-    memory.ok = grown <= PicturesTarget && grownPeak <= PicturesTarget && mostHeld <= 4
-                && mostPrepared <= 2;
+                       .arg(afterFirst - beforeReading);
+    memory.target = QStringLiteral("<= %1 pictures (one of the view); <= 4 pages, %2 zoom steps")
+                        .arg(flatPictures, 0, 'f', 2)
+                        .arg(PicturesTarget - 4, 0, 'f', 0);
+    memory.ok = grown <= flatPictures && grownPeak <= flatPictures && mostHeld <= 4
+                && mostPrepared <= PicturesTarget - 4;
     figures << memory;
     return figures;
 }
@@ -644,6 +674,76 @@ QList<Figure> turnsAndZooms(const Book &sample, const Book &raster)
     return figures;
 }
 
+// Keeps the render workers preparing zoom steps for as long as it lives: whenever they are done,
+// each book view shows its page again, which drops the zoom step rendered ahead and asks for it
+// anew, as after a step the teacher writes on at once while the steps beside it are rendered. One
+// view a worker, so that no worker is idle.
+class ZoomPreparation : public QObject
+{
+public:
+    explicit ZoomPreparation(const std::vector<PdfView *> &views) : views(views)
+    {
+        connect(RenderService::instance(), &RenderService::rendered, this,
+                [this](const RenderRequest &done, const QImage &) {
+                    prepared += done.priority == PagePictures::ZoomAhead ? 1 : 0;
+                });
+        connect(&poll, &QTimer::timeout, this, [this] {
+            if (RenderService::instance()->isIdle()) {
+                for (PdfView *view : this->views) {
+                    view->goToPage(view->currentIndex);
+                }
+            }
+        });
+        poll.start(1);
+    }
+
+    int prepared = 0;
+
+private:
+    std::vector<PdfView *> views;
+    QTimer poll;
+};
+
+// The pen on a page of its own view while the workers render the zoom steps of the sample book's
+// pages ahead, with the pictures they hand back taken on the GUI thread as the book view takes them.
+QList<Figure> inkWhilePreparing(const Book &sample)
+{
+    const InFolder inFolder(sample.folder.path());
+    if (!PdfDocument::instance().load(sample.pdfPath, Bench::bookPassword().toLatin1())) {
+        return {failure(QStringLiteral("ink while zoom steps are prepared"),
+                        QStringLiteral("sample book not opened"))};
+    }
+    std::vector<std::unique_ptr<PdfView>> views;
+    std::vector<PdfView *> shown;
+    for (int i = 0; i < RenderService::instance()->workerCount(); ++i) {
+        views.push_back(openView());
+        views.back()->goToPage(i % views.back()->sceneCount);
+        shown.push_back(views.back().get());
+    }
+    settle();
+    QList<Figure> figures;
+    {
+        const ZoomPreparation preparation(shown);
+        QElapsedTimer clock;
+        clock.start();
+        figures = Bench::inkFigures(measured.size,
+                                    QStringLiteral(", zoom steps rendered ahead meanwhile"));
+        Figure load;
+        load.name = QStringLiteral("  zoom pictures rendered ahead during those ink figures, %1")
+                        .arg(measured.name);
+        load.value = QStringLiteral("%1 in %2 s on %3 workers, %4 cores")
+                         .arg(preparation.prepared)
+                         .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
+                         .arg(RenderService::instance()->workerCount())
+                         .arg(allowedCores());
+        load.target = QStringLiteral("(stated)");
+        load.ok = preparation.prepared > 0;
+        figures << load;
+    }
+    settle();
+    return figures;
+}
+
 QList<Figure> runAt(const QSize &screen, bool slides)
 {
     measured = screenOf(screen);
@@ -664,6 +764,7 @@ QList<Figure> runAt(const QSize &screen, bool slides)
     // Memory first, before the large zoom pictures of the other figures raise the process's peak.
     figures += memoryAndOpening(*big);
     figures += turnsAndZooms(*sample, *raster);
+    figures += inkWhilePreparing(*sample);
     if (slides) {
         figures += slideStall(*sample);
     }

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -36,7 +37,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLoggingCategory::setFilterRules(QStringLiteral("boardbook.*=false"));
     application = new QApplication(*argc, *argv);
-    folder = new QTemporaryDir();
+    // Every input is saved and synced twice: in memory where the system has a folder for it.
+    const QString memory = QStringLiteral("/dev/shm");
+    folder = QFileInfo(memory).isWritable()
+                 ? new QTemporaryDir(memory + QStringLiteral("/boardbook-fuzz-XXXXXX"))
+                 : new QTemporaryDir();
+    // Its files only, when the fuzzer ends: that needs no more of Qt than the file system.
+    std::atexit([] { folder->remove(); });
     QDir(folder->path()).mkdir(QStringLiteral("pages"));
     PeakCheck::install();
     return 0;

@@ -34,13 +34,8 @@ const QSize BookPictureMaxPixels(8192, 8192);
 
 int main(int argc, char *argv[])
 {
-    // The program scales itself to its screen, in one place for every size (Qt 5 cannot scale
-    // below 1): a scale factor of the desktop on top would enlarge it twice.
-    for (const char *variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                                 "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"}) {
-        qunsetenv(variable);
-    }
-    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    // The program scales itself to its screen, in one place for every size.
+    ScreenScale::prepareApplication();
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
     // The screen it starts on (where the teacher's pointer is) gives the scale and the size, also
@@ -62,6 +57,11 @@ int main(int argc, char *argv[])
     // The book's pictures are read only from data/, only when they are regular files of a bounded
     // size and picture size; a refusal is logged and said once the window is up.
     QStringList refusals;
+    // A lock path in user/ that cannot be used is said too, with what to do about it.
+    if (!lock.problem().isEmpty()) {
+        qDebug().noquote() << QStringLiteral("The lock in ./user/ cannot be used: ") + lock.problem();
+        refusals.append(lock.problem());
+    }
     const auto bookPicture = [&settings, &refusals](const char *key) {
         const QString name = settings.value(QLatin1String(key)).toString();
         if (name.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "annotation/pagegroup.h"
 #include "annotation/scene.h"
 #include "annotation/strokeitem.h"
+#include "base/screenscale.h"
 #include "ini/damagedcopy.h"
 #include "ini/inireader.h"
 #include "ini/iniwriter.h"
@@ -80,11 +81,32 @@ int kindOf(int type)
     }
 }
 
+// A pen's width is kept in design pixels, the pixels of a 1920 × 1080 screen, as the program
+// draws pens at the screen's scale: a stroke drawn on one screen looks as thick on another. On the
+// design screen the width is the scene's own, untouched.
+QPen storedPen(QPen pen)
+{
+    const double s = ScreenScale::factor();
+    if (s != 1.0) {
+        pen.setWidthF(pen.widthF() / s);
+    }
+    return pen;
+}
+
+QPen shownPen(QPen pen)
+{
+    const double s = ScreenScale::factor();
+    if (s != 1.0) {
+        pen.setWidthF(pen.widthF() * s);
+    }
+    return pen;
+}
+
 // ---- writing
 
 void writePen(IniWriter &settings, const QAbstractGraphicsShapeItem *item)
 {
-    settings.setValue(Key::Pen, item->pen());
+    settings.setValue(Key::Pen, storedPen(item->pen()));
 }
 
 // A shape dragged with Arrow keeps its geometry and carries the drag in its position; writing the
@@ -108,7 +130,7 @@ void writeStroke(IniWriter &settings, QGraphicsItem *item)
 void writeLine(IniWriter &settings, QGraphicsItem *item)
 {
     auto *line = static_cast<QGraphicsLineItem *>(item);
-    settings.setValue(Key::Pen, line->pen());
+    settings.setValue(Key::Pen, storedPen(line->pen()));
     settings.setValue(Key::Line, line->line().translated(line->pos()));
 }
 
@@ -263,7 +285,7 @@ void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, 
             path.lineTo(scale.point(points.at(i)));
         }
         auto *stroke = new StrokeItem(path);
-        stroke->setPen(pen);
+        stroke->setPen(shownPen(pen));
         stroke->setZValue(ItemZValue);
         scene->addItem(stroke);
     });
@@ -274,7 +296,7 @@ void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, 
             || !readGeometry(settings, Key::Line, &IniReader::line, &line)) {
             return;
         }
-        scene->addLine(scale.line(line), pen)->setZValue(ItemZValue);
+        scene->addLine(scale.line(line), shownPen(pen))->setZValue(ItemZValue);
     });
     readArray(settings, Key::RectItem, [&] {
         QPen pen;
@@ -283,7 +305,7 @@ void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, 
             || !readGeometry(settings, Key::Rect, &IniReader::rect, &rect)) {
             return;
         }
-        scene->addRect(scale.rect(rect), pen, QBrush())->setZValue(ItemZValue);
+        scene->addRect(scale.rect(rect), shownPen(pen), QBrush())->setZValue(ItemZValue);
     });
     readArray(settings, Key::EllipseItem, [&] {
         QPen pen;
@@ -292,7 +314,7 @@ void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, 
             || !readGeometry(settings, Key::Rect, &IniReader::rect, &rect)) {
             return;
         }
-        scene->addEllipse(scale.rect(rect), pen, QBrush())->setZValue(ItemZValue);
+        scene->addEllipse(scale.rect(rect), shownPen(pen), QBrush())->setZValue(ItemZValue);
     });
     readArray(settings, Key::TriangleItem, [&] {
         QPen pen;
@@ -307,7 +329,7 @@ void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, 
         for (int i = 0; i < std::min(3, int(stored.size())); ++i) {
             polygon.append(scale.point(stored.at(i)));
         }
-        scene->addPolygon(polygon, pen, QBrush())->setZValue(ItemZValue);
+        scene->addPolygon(polygon, shownPen(pen), QBrush())->setZValue(ItemZValue);
     });
     readArray(settings, Key::CurtainItem, [&] {
         QRectF rect;
@@ -326,20 +348,69 @@ void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, 
     });
 }
 
+// Reads a group of the file that no scene shows into a scene of its own at the group's stored
+// zoom, resolution and slide scale, so that nothing is scaled, and writes it back in the same
+// terms: what it holds stays where it was, without what did not read.
+void rewriteAsRead(IniWriter &settings, const QString &name, int dpiX, int dpiY)
+{
+    IniReader &file = settings.reader();
+    file.beginGroup(name);
+    const double zoom = file.zoom(Key::ZoomFactor);
+    const int storedDpiX = file.dpi(Key::DpiX);
+    const int storedDpiY = file.dpi(Key::DpiY);
+    const double slideScale = file.zoom(Key::SlideScale);
+    QObject owner;
+    bool numbered = false;
+    const int index = name.mid(4).toInt(&numbered);
+    auto *scene = new Scene(numbered ? index : 0, &owner);
+    scene->zoomFactor = zoom > 0 ? zoom : 1.0;
+    const AnnotationFile::Group group{scene, name, slideScale};
+    const int x = storedDpiX > 0 ? storedDpiX : dpiX;
+    const int y = storedDpiY > 0 ? storedDpiY : dpiY;
+    readPage(file, group, x, y);
+    file.endGroup();
+    writePage(settings, group, x, y);
+}
+
 // Writes the pages with unsaved changes, and the damaged ones given; returns whether one of those
 // was written.
 bool writeChangedPages(IniWriter &settings, const QList<AnnotationFile::Group> &pages, int dpiX,
                        int dpiY, const QStringList &damagedGroups = QStringList())
 {
     bool damagedWritten = false;
+    QSet<QString> names;
     for (const AnnotationFile::Group &page : pages) {
         if (!page.scene) {
             continue;
         }
+        names.insert(page.name);
         const bool damaged = damagedGroups.contains(page.name);
         if (page.scene->hasUnsavedChanges() || damaged) {
             writePage(settings, page, dpiX, dpiY);
             damagedWritten = damagedWritten || damaged;
+        }
+    }
+    // A damaged group that is no page's (a page the book does not have, a slide gone, a name
+    // spoilt by a NUL) is written clean too, as it reads, so that the saved file finds nothing
+    // to tell again.
+    QSet<QString> stored;
+    for (const QString &group : damagedGroups) {
+        if (names.contains(group)) {
+            continue;
+        }
+        // Damage before the first group line: nothing the writer writes stands there.
+        if (group.isEmpty()) {
+            settings.removeHead();
+            damagedWritten = true;
+            continue;
+        }
+        if (stored.isEmpty()) {
+            const QStringList groups = settings.reader().childGroups();
+            stored = QSet<QString>(groups.cbegin(), groups.cend());
+        }
+        if (stored.contains(group)) {
+            rewriteAsRead(settings, group, dpiX, dpiY);
+            damagedWritten = true;
         }
     }
     return damagedWritten;
@@ -395,15 +466,29 @@ AnnotationFile::ReadResult AnnotationFile::readGroups(IniReader &settings,
     if (!result.damaged) {
         return result;
     }
-    QSet<QString> damaged;
-    for (const IniFinding &finding : findings) {
-        damaged.insert(finding.group.section(QLatin1Char('/'), 0, 0));
-    }
+    // A group is rewritten clean by the next save; one that is no scene's, as it reads, unless its
+    // bytes hold the part of the file that was too large to read.
+    QSet<QString> shown;
     for (const Group &page : pages) {
-        if (page.scene && damaged.contains(page.name)) {
-            result.damagedGroups.append(page.name);
+        if (page.scene) {
+            shown.insert(page.name);
         }
     }
+    QSet<QString> damaged;
+    QSet<QString> readInPart;
+    for (const IniFinding &finding : findings) {
+        const QString group = finding.group.section(QLatin1Char('/'), 0, 0);
+        damaged.insert(group);
+        if (finding.kind == IniFinding::TooLarge) {
+            readInPart.insert(group);
+        }
+    }
+    for (const QString &group : qAsConst(damaged)) {
+        if (shown.contains(group) || !readInPart.contains(group)) {
+            result.damagedGroups.append(group);
+        }
+    }
+    result.damagedGroups.sort();
     result.copy = DamagedCopy::keep(settings.fileName(), settings.bytes(), &result.newCopy);
     return result;
 }

@@ -37,7 +37,9 @@ public:
     struct ReadResult
     {
         bool damaged = false;
-        // The groups read (of the given ones) in which damage was found.
+        // The file's groups in which damage was found, a scene's or not, and an empty name for
+        // damage before the first group line: the next save writes them clean, as they read, and
+        // leaves out what stands before the first group.
         QStringList damagedGroups;
         // The kept copy, empty when it could not be written; newCopy when this read wrote it (an
         // earlier start may have kept the same bytes already).
@@ -55,8 +57,9 @@ public:
     static ReadResult readGroups(IniReader &file, const QList<Group> &groups, int dpiX, int dpiY);
 
     // Rewrites the groups of the scenes with unsaved changes, and those of damagedGroups (as a read
-    // gave them) clean, after making sure a copy of the damaged file is kept. Returns false when the
-    // file could not be written; the file on disk is then left as it was.
+    // gave them) clean, those that are no scene's as they read, after making sure a copy of the
+    // damaged file is kept. Returns false when the file could not be written; the file on disk is then
+    // left as it was.
     static bool write(const QString &path, const QList<Scene *> &scenes, int dpiX, int dpiY);
     static bool writeGroups(const QString &path, const QList<Group> &groups, int dpiX, int dpiY,
                             const QStringList &damagedGroups = QStringList());

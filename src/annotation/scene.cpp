@@ -37,13 +37,15 @@ const char SearchEngineAddress[] = "https://www.google.com/";
 Scene::Scene(int pageIndex, QObject *parent)
     : QGraphicsScene(parent),
       pageIndex(pageIndex),
-      highlighterPen(QBrush(QColor(255, 255, 0, 150), Qt::SolidPattern), 20.0, Qt::SolidLine,
-                     Qt::SquareCap, Qt::BevelJoin),
+      // Pen widths are design pixels, drawn at the screen's scale: a stroke looks as thick on
+      // every screen, for the page's size.
+      highlighterPen(QBrush(QColor(255, 255, 0, 150), Qt::SolidPattern),
+                     20.0 * ScreenScale::factor(), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
       undoStack(new QUndoStack(this))
 {
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    pen.setWidth(5);
+    pen.setWidthF(5 * ScreenScale::factor());
     connect(undoStack, &QUndoStack::indexChanged, this, &Scene::forgetItemsOutsideScene);
 }
 
@@ -89,7 +91,7 @@ void Scene::setPenColor(const QColor &color)
 
 void Scene::setPenWidth(int width)
 {
-    pen.setWidth(width);
+    pen.setWidthF(width * ScreenScale::factor());
 }
 
 void Scene::undo()

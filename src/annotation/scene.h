@@ -27,6 +27,7 @@ public:
 
     void setToolMode(ToolMode mode);
     void setPenColor(const QColor &color);
+    // A width in design pixels, drawn at the screen's scale.
     void setPenWidth(int width);
     void undo();
     void redo();

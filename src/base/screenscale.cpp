@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopWidget>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,6 +17,13 @@ QRect &chosenGeometry()
 {
     static QRect geometry;
     return geometry;
+}
+
+// The chosen screen's physical resolution, or none.
+QSize &chosenDpi()
+{
+    static QSize dpi;
+    return dpi;
 }
 
 // A minimum or maximum size scaled; none and unlimited stay so.
@@ -48,6 +56,20 @@ void setScreenSize(const QSize &size)
 void setScreen(const QScreen *screen)
 {
     chosenGeometry() = screen ? screen->geometry() : QRect();
+    chosenDpi() = screen ? QSize(qRound(screen->physicalDotsPerInchX()),
+                                 qRound(screen->physicalDotsPerInchY()))
+                         : QSize();
+}
+
+int dpiX()
+{
+    return chosenDpi().width() > 0 ? chosenDpi().width() : QApplication::desktop()->physicalDpiX();
+}
+
+int dpiY()
+{
+    return chosenDpi().height() > 0 ? chosenDpi().height()
+                                    : QApplication::desktop()->physicalDpiY();
 }
 
 QRect screenGeometry()
@@ -126,6 +148,17 @@ double designPoints(const QFont &font)
         return font.pointSizeF();
     }
     return toDesign(font.pixelSize()) * 72.0 / 96.0;
+}
+
+void prepareApplication()
+{
+    for (const char *variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                                 "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"}) {
+        qunsetenv(variable);
+    }
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    // A point is 96 / 72 pixels for the fonts, and the base style's metrics are its 96 dpi ones.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
 }
 
 void applyToApplication()

@@ -34,6 +34,11 @@ void setScreen(const QScreen *screen);
 // s of the program's screen.
 double factor();
 
+// The physical resolution of the program's screen, by which pages are rendered and drawings
+// stored: the start screen's, also beside a second screen; the primary screen's until one is set.
+int dpiX();
+int dpiY();
+
 // A design length in screen pixels, rounded; a positive length never becomes 0.
 int px(double design);
 QSize size(double width, double height);
@@ -56,6 +61,12 @@ QFont fixedFont(const QFont &font);
 // The size of a font in points as at 96 dpi on the design screen, whether it is given in points or
 // was made by the functions above.
 double designPoints(const QFont &font);
+
+// Prepares the program's own scaling, once, before the application object exists: no scale factor
+// of the desktop on top of it (Qt 5 cannot scale below 1, and would enlarge it twice), and fonts and
+// the style's metrics as at 96 dpi whatever font resolution the desktop sets, so a 4K board whose
+// desktop is set to 200 % looks as at 100 %.
+void prepareApplication();
 
 // Sets the program up for its screen, once, right after the application object exists: the scaled
 // style and the desktop's font at its size as at 96 dpi.

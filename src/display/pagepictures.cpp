@@ -1,5 +1,6 @@
 #include "display/pagepictures.h"
 
+#include "base/screenscale.h"
 #include "display/pagescene.h"
 #include "display/pagetiles.h"
 #include "display/pdfview.h"
@@ -7,7 +8,6 @@
 #include "display/tilegrid.h"
 
 #include <QApplication>
-#include <QDesktopWidget>
 #include <QEvent>
 #include <QHash>
 #include <QImage>
@@ -216,8 +216,23 @@ QRect PagePictures::visibleAt(double zoom) const
 
 bool PagePictures::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize) {
+    switch (event->type()) {
+    case QEvent::Resize:
         askForTiles();
+        break;
+    case QEvent::Show:
+        prepareZoomSteps();
+        break;
+    case QEvent::Hide:
+        // A slide or the board in front needs the workers; what is prepared stays for the return.
+        if (service) {
+            service->cancelIf([this](const RenderRequest &r) {
+                return r.owner == this && r.priority == ZoomAhead;
+            });
+        }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -347,8 +362,9 @@ void PagePictures::prepareZoomSteps()
                                   }),
                    prepared.end());
     QList<RenderRequest> asked;
-    // Only a page that is sharp on screen renders ahead: until then the workers are the screen's.
-    if (isSharp()) {
+    // Only a page that is sharp on screen renders ahead: until then the workers are the screen's,
+    // and while another view is in front they are that view's.
+    if (view->isVisible() && isSharp()) {
         for (const double zoom : targets) {
             const QRect region = visibleAt(zoom);
             if (isPrepared(zoom) || !TileGrid::fitsOnePicture(region.size())) {
@@ -411,8 +427,8 @@ RenderRequest PagePictures::request(int page, double zoom, const QRect &region, 
     RenderRequest r;
     r.owner = this;
     r.page = page;
-    r.xres = zoom * QApplication::desktop()->physicalDpiX();
-    r.yres = zoom * QApplication::desktop()->physicalDpiY();
+    r.xres = zoom * ScreenScale::dpiX();
+    r.yres = zoom * ScreenScale::dpiY();
     r.region = region;
     // A whole page, a band and a picture ahead are named by page, zoom and region alone, so that
     // the same picture asked again (a step to the zoom rendered ahead) is the same work; panning's

@@ -21,9 +21,10 @@ class RenderService;
 // its neighbours in reading direction rendered ahead at theirs so that a turn only swaps pictures,
 // and above the fit zoom the sharp visible part in one band a worker, with tiles of a margin asked
 // for again as the view pans. Once the page on screen is sharp, the visible part after the next
-// zoom step in and out is rendered ahead, last of all and stopped by anything the screen needs, so
-// that a step is a swap too. At most the page on screen and its three neighbours hold a page
-// picture, and at most two pictures are held for the zoom steps. Owned by its view.
+// zoom step in and out is rendered ahead, last of all and stopped by anything the screen needs or
+// by another view coming in front, so that a step is a swap too. At most the page on screen and its
+// three neighbours hold a page picture, and at most two pictures are held for the zoom steps.
+// Owned by its view.
 class PagePictures : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "annotation/itemtypes.h"
 #include "annotation/strokeitem.h"
+#include "base/screenscale.h"
 #include "display/pdfdocument.h"
 #include "display/pdfpage.h"
 #include "display/pagetiles.h"
@@ -9,7 +10,6 @@
 #include "display/tilegrid.h"
 
 #include <QApplication>
-#include <QDesktopWidget>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
@@ -36,8 +36,8 @@ void PageScene::renderAtZoom(double zoom)
     if (!page) {
         return;
     }
-    const int dpiX = QApplication::desktop()->physicalDpiX();
-    const int dpiY = QApplication::desktop()->physicalDpiY();
+    const int dpiX = ScreenScale::dpiX();
+    const int dpiY = ScreenScale::dpiY();
     QImage image = page->renderToImage(zoom * dpiX, zoom * dpiY);
     page.reset();
     if (image.isNull()) {
@@ -102,8 +102,7 @@ QSize PageScene::pixelSize(double zoom) const
     if (points.isEmpty() || zoom <= 0) {
         return QSize();
     }
-    return TileGrid::pagePixels(points, zoom * QApplication::desktop()->physicalDpiX(),
-                                zoom * QApplication::desktop()->physicalDpiY(), 0);
+    return TileGrid::pagePixels(points, zoom * ScreenScale::dpiX(), zoom * ScreenScale::dpiY(), 0);
 }
 
 void PageScene::scalePicture()

@@ -11,6 +11,9 @@
 #ifdef Q_OS_LINUX
 #include <sched.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -112,6 +115,14 @@ private:
 RenderService::RenderService(int workerCount, QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<RenderRequest>();
+#ifdef __GLIBC__
+    // Pictures of megabytes come and go on every worker with each turn and zoom step, and the
+    // allocator keeps a pool for each thread that never gives its high mark back: with four workers
+    // the memory crept up page by page. Two pools shared by all threads reuse what another freed.
+    // (Handing every picture back to the system instead costs the GUI thread fresh pages at each
+    // zoom step.)
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // The workers only post a call; the results themselves cross under the queue's mutex.
     const auto notify = [this] {
         QMetaObject::invokeMethod(

@@ -1,6 +1,7 @@
 #include "display/scribbleview.h"
 
 #include "annotation/scene.h"
+#include "base/screenscale.h"
 #include "display/pdfdocument.h"
 
 ScribbleView::ScribbleView(QWidget *parent) : View(parent)
@@ -15,9 +16,14 @@ void ScribbleView::loadPages()
     PdfDocument &document = PdfDocument::instance();
     if (document.isLoaded()) {
         sceneCount = document.pageCount();
+        // A sheet is drawn at the screen's scale, as a page at its zoom: its zoom is s, so a stroke
+        // written on one screen comes back on another at the same place of the sheet, in the same
+        // proportion to the screen. On the design screen the zoom is 1, as it always was.
+        const double s = ScreenScale::factor();
         for (int i = 0; i < sceneCount; ++i) {
             auto *sheet = new Scene(i, this);
-            sheet->setSceneRect(0, 0, SheetSide, SheetSide);
+            sheet->zoomFactor = s;
+            sheet->setSceneRect(0, 0, SheetSide * s, SheetSide * s);
             scenes.append(sheet);
         }
     }

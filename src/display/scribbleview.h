@@ -14,5 +14,6 @@ public:
     void loadPages() override;
     void goToPage(int index) override;
 
+    // The sheet's side in design pixels.
     static constexpr int SheetSide = 5000;
 };

@@ -3,6 +3,7 @@
 #include "annotation/annotationfile.h"
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
+#include "base/screenscale.h"
 #include "ini/iniprefetch.h"
 #include "ini/inireader.h"
 #include "base/resourcepixmap.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
-#include <QDesktopWidget>
 #include <QGraphicsItem>
 #include <QLineF>
 #include <QMouseEvent>
@@ -66,9 +66,7 @@ private:
 } // namespace
 
 View::View(QWidget *parent)
-    : QGraphicsView(parent),
-      screenDpiX(QApplication::desktop()->physicalDpiX()),
-      screenDpiY(QApplication::desktop()->physicalDpiY())
+    : QGraphicsView(parent), screenDpiX(ScreenScale::dpiX()), screenDpiY(ScreenScale::dpiY())
 {
     setFrameShape(QFrame::NoFrame);
     setRenderHints(renderHints() | QPainter::Antialiasing | QPainter::TextAntialiasing);

@@ -27,6 +27,8 @@ QString IniFinding::kindName(Kind kind)
         return QStringLiteral("group appears again");
     case ArrayMismatch:
         return QStringLiteral("array entries do not fit its size");
+    case RepeatedKey:
+        return QStringLiteral("key appears again");
     }
     return QString();
 }

@@ -41,6 +41,9 @@ struct IniFinding
         // An array whose entries do not fit its size: a negative or missing size, or an entry
         // numbered beyond the size or not as the settings class numbers them.
         ArrayMismatch,
+        // A key that appears a second time in its group or array entry: its last line holds, as
+        // the settings class reads it.
+        RepeatedKey,
     };
 
     QString file;

@@ -295,6 +295,14 @@ struct IniReader::Private
     };
     mutable QHash<QString, CachedPoints> pointCache;
     void checkArraySize(const QString &sizeKey);
+    // The first key stored under prefix ("Page1/drawItem/7/"), empty when there is none: an entry
+    // out of its array is reported on its own line.
+    QString firstKeyUnder(const QString &prefix) const
+    {
+        const QByteArray bytes = keyBytes(prefix);
+        const auto it = lowerBound(bytes);
+        return it != entries.cend() && startsWith(*it, bytes) ? keyTextOf(*it) : QString();
+    }
 
     int lineOf(int offset) const;
     void report(IniFinding::Kind kind, const QString &fullKey, int offset,
@@ -828,20 +836,35 @@ void IniReader::Private::parse(TextRule rule)
         const int order = compareKeys(keyOf(a), a.length, keyOf(b), b.length);
         return order < 0 || (order == 0 && a.entry.lineOffset < b.entry.lineOffset);
     });
+    // The writer never writes a key twice in a group: a later line of a key is damage (a line
+    // copied, or the keys of a group whose line was lost running on into the group before),
+    // reported once a key where it appears again.
+    // Reported in file order, in which the line numbers are counted once through the file.
     int kept = 0;
+    bool repeating = false;
+    std::vector<std::pair<int, QString>> repeated;
     for (int i = 0; i < entries.size(); ++i) {
         const Row &row = entries.at(i);
         if (i + 1 < entries.size()
             && compareKeys(keyOf(entries.at(i + 1)), entries.at(i + 1).length, keyOf(row),
                            row.length)
                    == 0) {
+            if (!repeating && findings.size() + int(repeated.size()) < MaxFindings) {
+                repeated.emplace_back(entries.at(i + 1).entry.lineOffset, keyTextOf(row));
+            }
+            repeating = true;
             continue;
         }
+        repeating = false;
         if (row.entry.begin >= 0) {
             entries[kept++] = row;
         }
     }
     entries.resize(kept);
+    std::sort(repeated.begin(), repeated.end());
+    for (const auto &[offset, key] : repeated) {
+        report(IniFinding::RepeatedKey, key, offset);
+    }
     // The keys of dropped lines stay in the block: at most the budget's worth.
 }
 
@@ -1031,24 +1054,34 @@ QList<int> IniReader::arrayEntries(const QString &name, ArrayRule rule)
     const int size = beginReadArray(name);
     QList<int> present;
     bool mismatch = size < 0;
+    // The first entry that does not fit, reported where it stands rather than at the size.
+    QString misplaced;
     const QStringList groups = childGroups();
     for (const QString &group : groups) {
         bool ok = false;
         const int number = group.toInt(&ok);
         // Only the settings class's own spelling: setArrayIndex(0) reads "1", never "01".
-        if (!ok || number < 1 || group != QString::number(number)) {
-            mismatch = true;
-            continue;
-        }
-        if (number <= size || rule == EveryEntry) {
+        const bool fits = ok && number >= 1 && group == QString::number(number);
+        if (fits && (number <= size || rule == EveryEntry)) {
             present.append(number - 1);
         }
-        mismatch = mismatch || number > size;
+        // A size that is no count at all is the damage itself, reported where it stands.
+        if ((!fits || number > size) && size > 0 && misplaced.isEmpty()) {
+            misplaced = group;
+        }
+        mismatch = mismatch || !fits || number > size;
     }
     std::sort(present.begin(), present.end());
-    mismatch = mismatch || (!sized && !present.isEmpty());
+    if (!sized && !present.isEmpty()) {
+        mismatch = true;
+        misplaced = QString::number(present.first() + 1);
+    }
     if (mismatch) {
-        d->reportOnce(IniFinding::ArrayMismatch, d->prefix + QStringLiteral("size"));
+        const QString entryKey = misplaced.isEmpty()
+                                     ? QString()
+                                     : d->firstKeyUnder(d->prefix + misplaced + QLatin1Char('/'));
+        d->reportOnce(IniFinding::ArrayMismatch,
+                      entryKey.isEmpty() ? d->prefix + QStringLiteral("size") : entryKey);
     } else if (present.size() < size) {
         d->reportOnce(IniFinding::HugeCount, d->prefix + QStringLiteral("size"));
     }
@@ -1254,6 +1287,11 @@ QUrl IniReader::url(const QString &key, bool *ok) const
     if (ok) {
         *ok = found;
     }
+    // An address written into the file by hand may have spaces around it, which are no part of it
+    // (untrimmed, " https://…" does not parse as an address at all).
+    if (found && v.userType() == QMetaType::QString) {
+        return QUrl(v.toString().trimmed(), QUrl::TolerantMode);
+    }
     return found ? v.toUrl() : QUrl();
 }
 
@@ -1275,6 +1313,10 @@ void IniReader::Private::checkGroups(const QStringList &groups)
                 work.append(int(it - entries.cbegin()));
             }
         }
+    }
+    // Groups already checked start no threads: a writer asks again for each group it rewrites.
+    if (work.isEmpty()) {
+        return;
     }
     // The values decode on several threads; what they found is reported here, in file order.
     QVector<char> results(work.size());
@@ -1308,6 +1350,7 @@ void IniReader::Private::checkArraySize(const QString &sizeKey)
     const QString arrayPrefix = sizeKey.left(sizeKey.size() - 4);
     int present = 0;
     bool mismatch = size < 0;
+    QString misplacedKey;
     QString last;
     const QByteArray prefix = keyBytes(arrayPrefix);
     for (auto it = lowerBound(prefix); it != entries.cend() && startsWith(*it, prefix); ++it) {
@@ -1325,11 +1368,14 @@ void IniReader::Private::checkArraySize(const QString &sizeKey)
         if (ok && number >= 1 && number <= size && name == QString::number(number)) {
             ++present;
         } else {
+            if (size > 0 && misplacedKey.isEmpty()) {
+                misplacedKey = keyTextOf(*it);
+            }
             mismatch = true;
         }
     }
     if (mismatch) {
-        reportOnce(IniFinding::ArrayMismatch, sizeKey);
+        reportOnce(IniFinding::ArrayMismatch, misplacedKey.isEmpty() ? sizeKey : misplacedKey);
     } else if (present < size) {
         reportOnce(IniFinding::HugeCount, sizeKey);
     }

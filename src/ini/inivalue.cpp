@@ -1387,14 +1387,19 @@ QVariant fromText(const QString &s, bool *ok, bool *sane)
             } else if (s.startsWith(QLatin1String("@Rect("))) {
                 const QStringList args = splitArgs(s, 5);
                 if (args.size() == 4) {
-                    // QRect keeps its right and bottom edges, x + width - 1: numbers whose sum
-                    // leaves int are refused before that sum is made.
+                    // QRect keeps its right and bottom edges, made as (x + width) - 1, and gives
+                    // its width back as right - x + 1: numbers for which any of these sums leaves
+                    // int are refused before QRect makes them.
                     const qint64 x = args[0].toInt();
                     const qint64 y = args[1].toInt();
                     const qint64 w = args[2].toInt();
                     const qint64 h = args[3].toInt();
                     const auto fits = [](qint64 v) { return v >= INT_MIN && v <= INT_MAX; };
-                    if (!fits(x + w - 1) || !fits(y + h - 1)) {
+                    const auto edgeFits = [&fits](qint64 start, qint64 length) {
+                        return fits(start + length) && fits(start + length - 1)
+                               && fits(length - 1);
+                    };
+                    if (!edgeFits(x, w) || !edgeFits(y, h)) {
                         *ok = false;
                         return QVariant();
                     }

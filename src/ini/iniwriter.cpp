@@ -184,9 +184,28 @@ bool IniWriter::writeTo(QIODevice &device) const
 {
     const QByteArray &bytes = old.bytes();
     bool ok = true;
-    auto put = [&device, &ok](const char *data, qint64 size) {
+    // The device takes the file in large pieces: a write for every line would be a call into the
+    // system for each of a heavy lesson's thousands of strokes.
+    constexpr int Piece = 1 << 20;
+    QByteArray piece;
+    piece.reserve(Piece);
+    auto hand = [&device, &ok](const char *data, qint64 size) {
         if (ok && size > 0 && device.write(data, size) != size) {
             ok = false;
+        }
+    };
+    auto put = [&](const char *data, qint64 size) {
+        if (!ok || size <= 0) {
+            return;
+        }
+        if (piece.size() + size > Piece) {
+            hand(piece.constData(), piece.size());
+            piece.resize(0);
+        }
+        if (size >= Piece) {
+            hand(data, size);
+        } else {
+            piece.append(data, int(size));
         }
     };
     if (bytes.startsWith("\xef\xbb\xbf")) {
@@ -257,7 +276,9 @@ bool IniWriter::writeTo(QIODevice &device) const
     QSet<QString> done;
     for (const IniReader::Section &section : old.sections()) {
         if (!section.isHeader) {
-            append(bytes.constData() + section.begin, section.end - section.begin);
+            if (!headRemoved) {
+                append(bytes.constData() + section.begin, section.end - section.begin);
+            }
             continue;
         }
         while (nextPending < pending.size() && pending.at(nextPending) < section.topGroup) {
@@ -275,6 +296,7 @@ bool IniWriter::writeTo(QIODevice &device) const
     while (nextPending < pending.size()) {
         appendGroup(pending.at(nextPending++));
     }
+    hand(piece.constData(), piece.size());
     return ok;
 }
 

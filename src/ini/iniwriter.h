@@ -29,6 +29,8 @@ public:
     void endGroup();
     // Removes a top-level group.
     void removeGroup(const QString &group);
+    // Leaves out what stands before the first group line (a damaged file's stray lines there).
+    void removeHead() { headRemoved = true; }
 
     // Within the group being rewritten; keys relative to the group and the array entry.
     void setValue(const QString &key, const QVariant &value);
@@ -76,4 +78,5 @@ private:
     int arraySize = 0;
     QString keptCopy;
     qint64 syncTime = 0;
+    bool headRemoved = false;
 };

@@ -8,6 +8,8 @@
 #include "annotation/itemtypes.h"
 #include "annotation/scene.h"
 #include "annotation/strokeitem.h"
+#include "base/screenscale.h"
+#include "ini/inireader.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QGraphicsRectItem>
 #include <QPainterPath>
 #include <QPen>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +205,8 @@ private slots:
     void init();
     void roundTrip_data();
     void roundTrip();
+    void penAcrossScreens_data();
+    void penAcrossScreens();
     void handWrittenFile();
     void missingFileAndGroups();
     void stackingWithinKind();
@@ -216,6 +221,8 @@ private slots:
     void damagedFileStillSaves();
     void damagedFileKept_data();
     void damagedFileKept();
+    void notDamage_data();
+    void notDamage();
     void regressionInputsKeepEveryPage();
 
 private:
@@ -295,6 +302,70 @@ void TestAnnotationFile::roundTrip()
     }
     QCOMPARE(items.first()->zValue(), ItemZValue);
     QVERIFY(!read->hasUnsavedChanges());
+}
+
+void TestAnnotationFile::penAcrossScreens_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("drawnOn");
+    QTest::addColumn<QSize>("readOn");
+
+    for (const QString &kind : {QStringLiteral("stroke"), QStringLiteral("line")}) {
+        const QByteArray name = kind.toLatin1();
+        QTest::newRow((name + ", 1366 x 768 laptop to 1920 x 1080 board").constData())
+            << kind << QSize(1366, 768) << QSize(1920, 1080);
+        QTest::newRow((name + ", 1920 x 1080 board to 3840 x 2160 board").constData())
+            << kind << QSize(1920, 1080) << QSize(3840, 2160);
+        QTest::newRow((name + ", 3840 x 2160 board to 1024 x 768 projector").constData())
+            << kind << QSize(3840, 2160) << QSize(1024, 768);
+    }
+}
+
+// The scene's pen is a design width drawn at the screen's scale; a stroke written on one screen
+// comes back on another at the same place of the page, the page fitted at a zoom that follows the
+// screen, and as thick for the page's size.
+void TestAnnotationFile::penAcrossScreens()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, drawnOn);
+    QFETCH(QSize, readOn);
+    const auto designScreen = qScopeGuard([] {
+        ScreenScale::setScreenSize(QSize(ScreenScale::DesignWidth, ScreenScale::DesignHeight));
+    });
+
+    QObject owner;
+    ScreenScale::setScreenSize(drawnOn);
+    const double drawnScale = ScreenScale::factor();
+    auto *drawn = new Scene(3, &owner);
+    drawn->zoomFactor = drawnScale;
+    drawn->setPenWidth(8);
+    QCOMPARE(drawn->pen.widthF(), 8 * drawnScale);
+    QGraphicsItem *item = makeItem(kind);
+    if (kind == QLatin1String("stroke")) {
+        static_cast<QGraphicsPathItem *>(item)->setPen(drawn->pen);
+    } else {
+        static_cast<QGraphicsLineItem *>(item)->setPen(drawn->pen);
+    }
+    addItem(drawn, item);
+    QVERIFY(AnnotationFile::write(filePath(), {drawn}, Dpi, Dpi));
+    // The file keeps the design width, whatever screen drew it.
+    const QString array =
+        kind == QLatin1String("stroke") ? QStringLiteral("drawItem") : QStringLiteral("lineItem");
+    const QSettings file(filePath(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("Page3/%1/1/pen").arg(array)).value<QPen>().widthF(), 8.0);
+
+    ScreenScale::setScreenSize(readOn);
+    const double readScale = ScreenScale::factor();
+    const double ratio = readScale / drawnScale;
+    QPen expectedPen = drawn->pen;
+    expectedPen.setWidthF(8 * readScale);
+    auto *read = new Scene(3, &owner);
+    read->zoomFactor = readScale;
+    AnnotationFile::read(filePath(), {read}, Dpi, Dpi);
+    const QList<QGraphicsItem *> items = read->items();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(describe(items.first()),
+             describe(item, ratio, ratio).replace(penText(drawn->pen), penText(expectedPen)));
 }
 
 void TestAnnotationFile::handWrittenFile()
@@ -624,32 +695,64 @@ void TestAnnotationFile::damagedFileKept_data()
 {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
-    // What page 1 shows of its two strokes after the damage; -1 where it is not predictable.
+    // What pages 1 and 2 show of their two strokes each after the damage.
     QTest::addColumn<int>("shown");
-    // Whether the save leaves no damage to find: a group whose name is damaged is no page's, so
-    // no save rewrites it.
-    QTest::addColumn<bool>("cleanAfterSave");
+    QTest::addColumn<int>("shownOnPage2");
+    // What is reported, on the damaged line: its kind and its group.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("group");
 
-    // Each damage is made in Page1 or on the group line after it.
+    const QString page1 = QStringLiteral("Page1");
+    // Each damage is made in Page1 or on the group line after it, or before the first group. A backslash at the end of a
+    // stroke's points takes the next line, the other stroke's pen, into them: that stroke shows
+    // with the default pen.
     QTest::newRow("backslash at a line end")
-        << QByteArray("\ndrawItem\\2\\pen=") << QByteArray("\\\ndrawItem\\2\\pen=") << -1
-        << true;
-    QTest::newRow("damaged point") << QByteArray("\\x1a@$") << QByteArray("\\|1a@$") << 2 << true;
+        << QByteArray("\ndrawItem\\2\\pen=") << QByteArray("\\\ndrawItem\\2\\pen=") << 2 << 2
+        << int(IniFinding::EscapedLineEnd) << page1;
+    QTest::newRow("damaged point") << QByteArray("\\x1a@$") << QByteArray("\\|1a@$") << 2 << 2
+                                   << int(IniFinding::BadValue) << page1;
+    QTest::newRow("NUL inside a stroke's line")
+        << QByteArray("drawItem\\1\\points=@Var") << QByteArray("drawItem\\1\\points=@Var\0", 23)
+        << 1 << 2 << int(IniFinding::NulBytes) << page1;
+    // A line copied over the next: the later line of a key holds, as the settings class reads it,
+    // so the first stroke takes the second one's pen and the second one the default pen.
+    QTest::newRow("key repeated in an entry")
+        << QByteArray("drawItem\\2\\pen=") << QByteArray("drawItem\\1\\pen=") << 2 << 2
+        << int(IniFinding::RepeatedKey) << page1;
     QTest::newRow("negative array size")
-        << QByteArray("drawItem\\size=2") << QByteArray("drawItem\\size=-5") << 2 << true;
+        << QByteArray("drawItem\\size=2") << QByteArray("drawItem\\size=-5") << 2 << 2
+        << int(IniFinding::ArrayMismatch) << page1;
     QTest::newRow("entry index outside the array")
-        << QByteArray("drawItem\\2\\pen") << QByteArray("drawItem\\2147483647\\pen") << 2 << true;
+        << QByteArray("drawItem\\2\\pen") << QByteArray("drawItem\\2147483647\\pen") << 2 << 2
+        << int(IniFinding::ArrayMismatch) << page1;
     QTest::newRow("rectangle past the integers")
         << QByteArray("dpiX=")
         << QByteArray("rectItem\\1\\rect=@Rect(2147483647 2147483647 10 10)\nrectItem\\size=1\n"
                       "dpiX=")
-        << 2 << true;
+        << 2 << 2 << int(IniFinding::BadValue) << page1;
+    QTest::newRow("rectangle as wide as the integers go")
+        << QByteArray("dpiX=")
+        << QByteArray("rectItem\\1\\rect=@Rect(5 0 -2147483648 10)\nrectItem\\size=1\ndpiX=") << 2
+        << 2 << int(IniFinding::BadValue) << page1;
+    // The first group of a name is the page's; the second one's strokes are only in the copy.
     QTest::newRow("group line renamed to an existing one")
-        << QByteArray("[Page2]") << QByteArray("[Page1]") << 2 << true;
+        << QByteArray("[Page2]") << QByteArray("[Page1]") << 2 << 0
+        << int(IniFinding::RepeatedGroup) << page1;
+    // The next page's keys run on in the page before, and its later lines of a key win, as the
+    // settings class reads them: page 1 shows page 2's strokes, its own are only in the copy.
     QTest::newRow("group line replaced by garbage")
-        << QByteArray("[Page2]") << QByteArray("Page2 garbage") << -1 << true;
+        << QByteArray("[Page2]") << QByteArray("Page2 garbage") << 2 << 0
+        << int(IniFinding::LineWithoutEquals) << page1;
+    // Damage in a group for a page the book does not have: the save writes it clean as it reads.
+    QTest::newRow("damage in a page the book does not have")
+        << QByteArray("[Page2]") << QByteArray("[Page9") << 2 << 0 << int(IniFinding::BadGroupLine)
+        << QStringLiteral("Page9");
+    QTest::newRow("stray line before the first group")
+        << QByteArray("[Page0]") << QByteArray("a stray line\n[Page0]") << 2 << 2
+        << int(IniFinding::LineWithoutEquals) << QString();
     QTest::newRow("NUL inside a group line")
-        << QByteArray("[Page2]") << QByteArray("[Pa\0ge2]", 9) << 2 << false;
+        << QByteArray("[Page2]") << QByteArray("[Pa\0ge2]", 8) << 2 << 0
+        << int(IniFinding::NulBytes) << QString::fromLatin1("Pa\0ge2", 6);
 }
 
 // Damage that the reader finds is kept as a copy of the bytes read at once, and told once: the copy
@@ -660,7 +763,9 @@ void TestAnnotationFile::damagedFileKept()
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(int, shown);
-    QFETCH(bool, cleanAfterSave);
+    QFETCH(int, shownOnPage2);
+    QFETCH(int, kind);
+    QFETCH(QString, group);
 
     QObject owner;
     QList<Scene *> written;
@@ -678,30 +783,54 @@ void TestAnnotationFile::damagedFileKept()
     }
     QVERIFY(AnnotationFile::write(filePath(), written, Dpi, Dpi));
     QByteArray bytes = readFile(filePath());
-    const int at = bytes.indexOf(from, bytes.indexOf("[Page1]"));
-    QVERIFY(at > 0);
+    const int at = bytes.indexOf(from, from.startsWith("[Page0]") ? 0 : bytes.indexOf("[Page1]"));
+    QVERIFY(at >= 0);
     bytes.replace(at, from.size(), to);
     QVERIFY(writeFile(filePath(), bytes));
 
-    const auto readPages = [&](QList<Scene *> *scenes) {
+    const auto readPages = [&](QList<Scene *> *scenes, IniFindings *findings = nullptr) {
         for (int page = 0; page < 3; ++page) {
             scenes->append(new Scene(page, &owner));
         }
-        return AnnotationFile::read(filePath(), *scenes, Dpi, Dpi);
+        IniReader file(filePath());
+        const AnnotationFile::ReadResult result =
+            AnnotationFile::readGroups(file, AnnotationFile::pageGroups(*scenes), Dpi, Dpi);
+        if (findings) {
+            *findings = file.findings();
+        }
+        return result;
+    };
+    // What a group that no page shows holds, as it reads: the save keeps it so.
+    const auto strayPage = [&] {
+        auto *stray = new Scene(9, &owner);
+        AnnotationFile::read(filePath(), {stray}, Dpi, Dpi);
+        return describeAll(stray);
     };
     QList<Scene *> pages;
-    const AnnotationFile::ReadResult read = readPages(&pages);
+    IniFindings findings;
+    const AnnotationFile::ReadResult read = readPages(&pages, &findings);
     QVERIFY(read.damaged);
     QVERIFY(read.newCopy);
     QCOMPARE(readFile(read.copy), bytes);
-    if (shown >= 0) {
-        QCOMPARE(pages.at(1)->items().size(), shown);
+    QCOMPARE(pages.at(1)->items().size(), shown);
+    QCOMPARE(pages.at(2)->items().size(), shownOnPage2);
+    // Reported with the file, the group and the line the damage lies on.
+    const int line = bytes.left(at).count('\n') + 1;
+    QStringList told;
+    bool reported = false;
+    for (const IniFinding &finding : qAsConst(findings)) {
+        told.append(finding.toString());
+        reported = reported
+                   || (finding.file == filePath() && finding.group == group && finding.line == line
+                       && finding.kind == kind);
     }
+    QVERIFY2(reported, qPrintable(QStringLiteral("line %1: ").arg(line) + told.join(u'\n')));
     // The next start finds the same damage and keeps no second copy.
     QList<Scene *> again;
     const AnnotationFile::ReadResult second = readPages(&again);
     QVERIFY(!second.newCopy);
     QCOMPARE(second.copy, read.copy);
+    const QStringList stray = strayPage();
 
     QStringList before;
     for (Scene *scene : qAsConst(pages)) {
@@ -712,17 +841,60 @@ void TestAnnotationFile::damagedFileKept()
                                         read.damagedGroups));
     QList<Scene *> saved;
     const AnnotationFile::ReadResult after = readPages(&saved);
-    QCOMPARE(after.damaged, !cleanAfterSave);
+    // The saved file reads clean, so the damage is told once.
+    QVERIFY(!after.damaged);
+    QCOMPARE(strayPage(), stray);
     QCOMPARE(saved.at(0)->items().size(), pages.at(0)->items().size());
     for (int page = 1; page < 3; ++page) {
         QCOMPARE(describeAll(saved.at(page)).join(QLatin1Char('|')), before.at(page));
     }
     QCOMPARE(readFile(read.copy), bytes);
-    if (cleanAfterSave) {
-        QCOMPARE(QDir(dir->filePath(QStringLiteral("user")))
-                     .entryList({QStringLiteral("pdf.ini.damaged-*")}, QDir::Files),
-                 QStringList(QFileInfo(read.copy).fileName()));
+    QCOMPARE(QDir(dir->filePath(QStringLiteral("user")))
+                 .entryList({QStringLiteral("pdf.ini.damaged-*")}, QDir::Files),
+             QStringList(QFileInfo(read.copy).fileName()));
+}
+
+void TestAnnotationFile::notDamage_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+
+    QTest::newRow("as written") << QByteArray() << QByteArray();
+    QTest::newRow("CRLF line ends") << QByteArray("\n") << QByteArray("\r\n");
+    QTest::newRow("comments and blank lines")
+        << QByteArray("\n[") << QByteArray("\n; drawn in the lesson\n\n\n[");
+}
+
+// What the settings class writes or reads without complaint, line ends of another system and
+// comments too, is no damage: the drawings show whole and no copy is kept.
+void TestAnnotationFile::notDamage()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QObject owner;
+    QList<Scene *> written;
+    for (int page = 0; page < 2; ++page) {
+        auto *scene = new Scene(page, &owner);
+        addItem(scene, makeItem(QStringLiteral("stroke")));
+        addItem(scene, makeItem(QStringLiteral("link")));
+        written.append(scene);
     }
+    QVERIFY(AnnotationFile::write(filePath(), written, Dpi, Dpi));
+    QByteArray bytes = readFile(filePath());
+    if (!from.isEmpty()) {
+        bytes.replace(from, to);
+    }
+    QVERIFY(writeFile(filePath(), bytes));
+
+    QList<Scene *> pages = {new Scene(0, &owner), new Scene(1, &owner)};
+    const AnnotationFile::ReadResult read = AnnotationFile::read(filePath(), pages, Dpi, Dpi);
+    QVERIFY(!read.damaged);
+    QVERIFY(read.copy.isEmpty());
+    for (int page = 0; page < 2; ++page) {
+        QCOMPARE(describeAll(pages.at(page)), describeAll(written.at(page)));
+    }
+    QCOMPARE(QDir(dir->filePath(QStringLiteral("user"))).entryList(QDir::Files),
+             QStringList(QStringLiteral("pdf.ini")));
 }
 
 // The inputs that once crashed the reader or lost data (the fuzz target adds to them), read into

@@ -4,7 +4,8 @@
 // reaches it, the pen draws while a render is held, a storm of zoom steps renders only its last
 // step, zoomed tiles equal the synchronous render, and panning renders the tiles coming into view.
 // A zoom step from a settled page is a swap of pictures rendered ahead, what is rendered ahead gives
-// way to a turn, and a step beyond it renders the visible part in one band a worker.
+// way to a turn and waits while another view is in front, and a step beyond it renders the visible
+// part in one band a worker.
 
 #include "pdffixture.h"
 #include "rendergate.h"
@@ -85,6 +86,7 @@ private slots:
     void settledStepIsASwap_data();
     void settledStepIsASwap();
     void renderingAheadGivesWayToATurn();
+    void renderingAheadWaitsWhileAnotherViewIsInFront();
     void stepBeyondThePreparedOneRendersOneBandAWorker();
 
 private:
@@ -425,6 +427,39 @@ void TestPagePictures::renderingAheadGivesWayToATurn()
     for (size_t i = startedBeforeTurn; i < started.size(); ++i) {
         QVERIFY(started[i].page != 0 || started[i].region.isNull());
     }
+}
+
+void TestPagePictures::renderingAheadWaitsWhileAnotherViewIsInFront()
+{
+    QVERIFY(open(QStringLiteral("twelve.pdf")));
+    QVERIFY(settled());
+    QVERIFY(view->pictures->isPrepared(view->zoomInTarget()));
+    RenderGate gate;
+    const GateOpener opener(gate);
+    RenderService::instance()->setRenderFunction(gate.function());
+    const auto ahead = [](const std::vector<RenderRequest> &requests) {
+        return int(std::count_if(requests.begin(), requests.end(), [](const RenderRequest &r) {
+            return r.priority == PagePictures::ZoomAhead;
+        }));
+    };
+    // A step in swaps; the step after it is being rendered ahead when a slide comes in front.
+    view->zoomIn();
+    QVERIFY(view->pictures->isSharp());
+    QTRY_VERIFY(ahead(gate.started()) > 0);
+    const int prepared = view->pictures->preparedPictures();
+    view->hide();
+    QTRY_COMPARE(ahead(gate.aborted()), ahead(gate.started()));
+    // What was prepared stays, and nothing more is asked for while the view is away.
+    QCOMPARE(view->pictures->preparedPictures(), prepared);
+    gate.release();
+    QVERIFY(settled());
+    QCOMPARE(ahead(gate.completed()), 0);
+    QVERIFY(!view->pictures->isPrepared(view->zoomInTarget()));
+    // Back in front, the step is rendered ahead again.
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QVERIFY(settled());
+    QVERIFY(view->pictures->isPrepared(view->zoomInTarget()));
 }
 
 void TestPagePictures::stepBeyondThePreparedOneRendersOneBandAWorker()

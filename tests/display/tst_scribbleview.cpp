@@ -7,12 +7,14 @@
 
 #include "annotation/addcommand.h"
 #include "annotation/scene.h"
+#include "base/screenscale.h"
 #include "display/pdfdocument.h"
 #include "display/scribbleview.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGraphicsRectItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -32,6 +34,8 @@ private slots:
     void eachChangeSelectsDraw();
     void pageButtonsAndZoomDoNothing();
     void drawingsComeBackOnTheirSheet();
+    void drawingsFollowTheScreen_data();
+    void drawingsFollowTheScreen();
 
 private:
     QTemporaryDir dir;
@@ -141,6 +145,58 @@ void TestScribbleView::drawingsComeBackOnTheirSheet()
                      QRectF(4000, 4500, 300, 200));
         }
     }
+}
+
+void TestScribbleView::drawingsFollowTheScreen_data()
+{
+    QTest::addColumn<QSize>("drawnOn");
+    QTest::addColumn<QSize>("readOn");
+    QTest::newRow("1366 x 768 laptop to 1920 x 1080 board")
+        << QSize(1366, 768) << QSize(1920, 1080);
+    QTest::newRow("1920 x 1080 board to 3840 x 2160 board")
+        << QSize(1920, 1080) << QSize(3840, 2160);
+    QTest::newRow("3840 x 2160 board to 1024 x 768 projector")
+        << QSize(3840, 2160) << QSize(1024, 768);
+}
+
+// A sheet is drawn at the screen's scale: a drawing written on one screen comes back on another at
+// the same place of the sheet, in the same proportion to the screen.
+void TestScribbleView::drawingsFollowTheScreen()
+{
+    QFETCH(QSize, drawnOn);
+    QFETCH(QSize, readOn);
+    const auto designScreen = qScopeGuard([] {
+        ScreenScale::setScreenSize(QSize(ScreenScale::DesignWidth, ScreenScale::DesignHeight));
+    });
+    QVERIFY(PdfDocument::instance().load(dir.filePath(QStringLiteral("seven.pdf")), {}));
+    QDir(QStringLiteral("user")).removeRecursively();
+    const QRectF drawn(400, 450, 300, 200);
+    ScreenScale::setScreenSize(drawnOn);
+    const double drawnScale = ScreenScale::factor();
+    {
+        ScribbleView board(nullptr);
+        Scene *sheet = board.scenes.at(2);
+        QCOMPARE(sheet->sceneRect().width(), ScribbleView::SheetSide * drawnScale);
+        auto *rect = new QGraphicsRectItem(drawn);
+        sheet->undoStack->push(new AddCommand(rect, sheet));
+        QVERIFY(board.writeAnnotations(QStringLiteral("./user/scribble.ini")));
+    }
+    ScreenScale::setScreenSize(readOn);
+    const double ratio = ScreenScale::factor() / drawnScale;
+    ScribbleView board(nullptr);
+    const QList<QGraphicsItem *> items = board.scenes.at(2)->items();
+    QCOMPARE(items.size(), 1);
+    const QRectF read = static_cast<QGraphicsRectItem *>(items.first())->rect();
+    const QRectF expected(drawn.x() * ratio, drawn.y() * ratio, drawn.width() * ratio,
+                          drawn.height() * ratio);
+    QVERIFY2(qAbs(read.x() - expected.x()) < 1e-6 && qAbs(read.y() - expected.y()) < 1e-6
+                 && qAbs(read.width() - expected.width()) < 1e-6
+                 && qAbs(read.height() - expected.height()) < 1e-6,
+             qPrintable(QStringLiteral("read %1,%2 %3 x %4")
+                            .arg(read.x())
+                            .arg(read.y())
+                            .arg(read.width())
+                            .arg(read.height())));
 }
 
 QTEST_MAIN(TestScribbleView)

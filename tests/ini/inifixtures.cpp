@@ -231,6 +231,8 @@ void addDamageRows()
         << QByteArray("[Page1]") << QByteArray("[Page1") << int(IniFinding::BadGroupLine);
     QTest::newRow("backslash at a line end")
         << QByteArray("dpiX=96") << QByteArray("dpiX=96\\") << int(IniFinding::EscapedLineEnd);
+    QTest::newRow("key repeated") << QByteArray("dpiX=96") << QByteArray("dpiY=96")
+                                  << int(IniFinding::RepeatedKey);
     QTest::newRow("negative array size") << QByteArray("drawItem\\size=1")
                                          << QByteArray("drawItem\\size=-5")
                                          << int(IniFinding::ArrayMismatch);

@@ -272,18 +272,25 @@ void TestIniWriter::pointsOfEveryByteMatchSettings()
             }
         }
     }
+    // Under several keys, so that the file is larger than the pieces it is written in.
+    constexpr int Strokes = 4;
     const QString path = dir.filePath(QStringLiteral("everybyte.ini"));
     {
         QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Page0/drawItem/1/points"), list);
+        for (int stroke = 1; stroke <= Strokes; ++stroke) {
+            settings.setValue(QStringLiteral("Page0/drawItem/%1/points").arg(stroke), list);
+        }
         settings.sync();
     }
     const QByteArray expected = readAll(path);
-    QVERIFY(expected.size() > points.size() * 20);
+    QVERIFY(expected.size() > Strokes * points.size() * 20);
+    QVERIFY(expected.size() > 1 << 20);
     QVERIFY(QFile::remove(path));
     IniWriter writer(path);
     writer.beginGroup(QStringLiteral("Page0"));
-    writer.setPoints(QStringLiteral("drawItem/1/points"), points);
+    for (int stroke = 1; stroke <= Strokes; ++stroke) {
+        writer.setPoints(QStringLiteral("drawItem/%1/points").arg(stroke), points);
+    }
     writer.endGroup();
     QVERIFY(writer.contents() == expected);
     QVERIFY(writer.commit());

@@ -5,7 +5,11 @@
 #include "../logcatcher.h"
 #include "mediafixture.h"
 
+#include "annotation/annotationfile.h"
+#include "annotation/fileitem.h"
+#include "annotation/itemtypes.h"
 #include "annotation/mediakind.h"
+#include "annotation/scene.h"
 #include "content/bookcontentloader.h"
 #include "media/desktopopener.h"
 #include "media/linkopener.h"
@@ -51,6 +55,8 @@ private slots:
     void desktopOpens();
     void bookAddresses_data();
     void bookAddresses();
+    void teacherLinks_data();
+    void teacherLinks();
 
 private:
     QString noteText() const;
@@ -229,6 +235,76 @@ void TestLinkOpener::bookAddresses()
     {
         const LogCatcher log;
         LinkOpener::open(BookContentLoader::linkUrl(Media::Url, value), LinkOpener::Source::Book,
+                         view.get());
+        if (logged.isEmpty()) {
+            QCOMPARE(LogCatcher::text(), QString());
+        } else {
+            QCOMPARE(LogCatcher::lines().size(), 1);
+            QVERIFY2(LogCatcher::lines().first().startsWith(logged), qPrintable(LogCatcher::text()));
+            QVERIFY(!noteText().isEmpty());
+        }
+    }
+    DesktopOpener::install(this);
+    QCOMPARE(catcher.opened.size(), opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty()) {
+        QCOMPARE(catcher.opened.first().toString(), opened);
+    }
+}
+
+void TestLinkOpener::teacherLinks_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    // What reaches the desktop, or empty when the link is refused.
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("script") << QByteArray("javascript:alert(1)") << QString()
+                            << "Refused a teacher's link with the scheme \"javascript\"";
+    QTest::newRow("network share") << QByteArray("smb://server/share/film.mp4") << QString()
+                                   << "Refused a teacher's link with the scheme \"smb\"";
+    QTest::newRow("system file") << QByteArray("file:///etc/passwd") << QString()
+                                 << "Refused a teacher's link outside ./data/ and ./user/";
+    QTest::newRow("space before an address")
+        << QByteArray("\" https://x.example/\"") << "https://x.example/" << QString();
+    QTest::newRow("script after a space")
+        << QByteArray("\" javascript:alert(1)\"") << QString()
+        << "Refused a teacher's link with the scheme \"javascript\"";
+    QTest::newRow("broken address") << QByteArray("http://[::1") << QString()
+                                    << "Refused a teacher's link that is no valid address";
+}
+
+// The teacher's own items, as a hand-edited or hostile user/pdf.ini gives them, go through the
+// rules of the book's links: read from the file and opened as a double click opens them.
+void TestLinkOpener::teacherLinks()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, opened);
+    QFETCH(QString, logged);
+
+    const QString path = fixture.path(QStringLiteral("user/links.ini"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Page0]\nzoomFactor=1\ndpiX=96\ndpiY=96\nfileItem\\1\\fileType=5\n"
+                   "fileItem\\1\\pos=@Point(10 10)\nfileItem\\1\\url="
+                   + stored + "\nfileItem\\size=1\n");
+    }
+    Scene scene(0, nullptr);
+    AnnotationFile::read(path, {&scene}, 96, 96);
+    FileItem *item = nullptr;
+    for (QGraphicsItem *candidate : scene.items()) {
+        if (candidate->type() == ItemType::FileLink) {
+            item = static_cast<FileItem *>(candidate);
+        }
+    }
+    QVERIFY(item);
+
+    UrlCatcher catcher;
+    for (const char *scheme : {"http", "https", "javascript", "smb", "file"}) {
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+    }
+    {
+        const LogCatcher log;
+        LinkOpener::open(FileItem::resolvedUrl(item->url), LinkOpener::Source::Teacher,
                          view.get());
         if (logged.isEmpty()) {
             QCOMPARE(LogCatcher::text(), QString());

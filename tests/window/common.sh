@@ -6,8 +6,9 @@
 
 set -uo pipefail
 
-# The screen is 1920 x 1080 unless SCREEN_SIZE names another (WIDTHxHEIGHT); WINDOW_MANAGER names a
-# window manager to run on it (openbox), none by default, as in a kiosk session.
+# The screen is 1920 x 1080 unless SCREEN_SIZE names another (WIDTHxHEIGHT); SCREEN_DPI gives it a
+# resolution other than Xvfb's own (192 for a desktop set to 200 %); WINDOW_MANAGER names a window
+# manager to run on it (openbox), none by default, as in a kiosk session.
 for tool in Xvfb xdotool import identify convert compare ${WINDOW_MANAGER:-}; do
     if ! command -v "$tool" >/dev/null; then
         echo "FAIL: tools: $tool is missing (scripts/setup.sh installs xvfb, xdotool, imagemagick and openbox)"
@@ -83,7 +84,8 @@ openScreen() {
     # Xvfb picks a free display itself and writes its number once it is ready (-displayfd): a number
     # chosen beforehand races with the other virtual screens of tests starting at the same moment.
     screenFile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$screenFile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1}x24" ${SCREEN_DPI:+-dpi "$SCREEN_DPI"} -nolisten tcp \
+        3>"$screenFile" 2>/dev/null &
     xvfb=$!
     for _ in $(seq 1 100); do
         [ "$(wc -l <"$screenFile")" -ge 1 ] && break

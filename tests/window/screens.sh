@@ -1,7 +1,7 @@
 #!/bin/bash
 # The lesson's key steps on a screen of any size (SCREEN_SIZE; 1920 x 1080 by default), where the
 # whole interface is the 1920 x 1080 design scaled by s = min(width / 1920, height / 1080): the main
-# window fills the screen with the tool bar's 27 buttons on it, the exit button included, and the
+# window fills the screen with the tool bar's 29 buttons on it, the exit button included, and the
 # first page centred and whole; the first question of the second page opens as a slide in the
 # middle of the view with its tool box on screen; a long answer stays inside the screen, at least
 # 40 design pixels from either side; the exit button ends the program.
@@ -32,7 +32,7 @@ awk -v long="$long" '/^\[/ { inside = ($0 == "[Page1]") }
 grep -qF "$long" "$ini" || fail "sample book: the second page has no first question to answer"
 
 start screens
-pass "the window fills the ${screenWidth}x$screenHeight screen (s = $scale): the tool bar's 27 buttons, the exit button at x $EXIT_X"
+pass "the window fills the ${screenWidth}x$screenHeight screen (s = $scale): the tool bar's 29 buttons, the exit button at x $EXIT_X"
 pass "the first page stands centred and whole (columns $PAGE_LEFT to $PAGE_RIGHT, rows $PAGE_TOP to $PAGE_BOTTOM)"
 pageWidth=$((PAGE_RIGHT - PAGE_LEFT + 1))
 pageHeight=$((PAGE_BOTTOM - PAGE_TOP + 1))
