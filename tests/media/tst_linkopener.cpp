@@ -60,6 +60,11 @@ private slots:
 
 private:
     QString noteText() const;
+    // Opens the link with the desktop's opener caught: it must reach the desktop as `opened` (or
+    // not at all when empty), and a refusal writes one log line starting with `logged` and shows
+    // the note.
+    void openCaught(const QUrl &url, LinkOpener::Source source, const QString &opened,
+                    const QString &logged);
 
     MediaFixture fixture;
     QTemporaryDir outside;
@@ -208,6 +213,31 @@ void TestLinkOpener::desktopOpens()
     QCOMPARE(noteText(), QString());
 }
 
+void TestLinkOpener::openCaught(const QUrl &url, LinkOpener::Source source,
+                                const QString &opened, const QString &logged)
+{
+    UrlCatcher catcher;
+    for (const char *scheme : {"http", "https", "javascript", "smb", "file"}) {
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+    }
+    {
+        const LogCatcher log;
+        LinkOpener::open(url, source, view.get());
+        if (logged.isEmpty()) {
+            QCOMPARE(LogCatcher::text(), QString());
+        } else {
+            QCOMPARE(LogCatcher::lines().size(), 1);
+            QVERIFY2(LogCatcher::lines().first().startsWith(logged), qPrintable(LogCatcher::text()));
+            QVERIFY(!noteText().isEmpty());
+        }
+    }
+    DesktopOpener::install(this);
+    QCOMPARE(catcher.opened.size(), opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty()) {
+        QCOMPARE(catcher.opened.first().toString(), opened);
+    }
+}
+
 void TestLinkOpener::bookAddresses_data()
 {
     QTest::addColumn<QString>("value");
@@ -228,27 +258,8 @@ void TestLinkOpener::bookAddresses()
     QFETCH(QString, opened);
     QFETCH(QString, logged);
 
-    UrlCatcher catcher;
-    for (const char *scheme : {"http", "https", "javascript"}) {
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
-    }
-    {
-        const LogCatcher log;
-        LinkOpener::open(BookContentLoader::linkUrl(Media::Url, value), LinkOpener::Source::Book,
-                         view.get());
-        if (logged.isEmpty()) {
-            QCOMPARE(LogCatcher::text(), QString());
-        } else {
-            QCOMPARE(LogCatcher::lines().size(), 1);
-            QVERIFY2(LogCatcher::lines().first().startsWith(logged), qPrintable(LogCatcher::text()));
-            QVERIFY(!noteText().isEmpty());
-        }
-    }
-    DesktopOpener::install(this);
-    QCOMPARE(catcher.opened.size(), opened.isEmpty() ? 0 : 1);
-    if (!opened.isEmpty()) {
-        QCOMPARE(catcher.opened.first().toString(), opened);
-    }
+    openCaught(BookContentLoader::linkUrl(Media::Url, value), LinkOpener::Source::Book, opened,
+               logged);
 }
 
 void TestLinkOpener::teacherLinks_data()
@@ -298,27 +309,7 @@ void TestLinkOpener::teacherLinks()
     }
     QVERIFY(item);
 
-    UrlCatcher catcher;
-    for (const char *scheme : {"http", "https", "javascript", "smb", "file"}) {
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
-    }
-    {
-        const LogCatcher log;
-        LinkOpener::open(FileItem::resolvedUrl(item->url), LinkOpener::Source::Teacher,
-                         view.get());
-        if (logged.isEmpty()) {
-            QCOMPARE(LogCatcher::text(), QString());
-        } else {
-            QCOMPARE(LogCatcher::lines().size(), 1);
-            QVERIFY2(LogCatcher::lines().first().startsWith(logged), qPrintable(LogCatcher::text()));
-            QVERIFY(!noteText().isEmpty());
-        }
-    }
-    DesktopOpener::install(this);
-    QCOMPARE(catcher.opened.size(), opened.isEmpty() ? 0 : 1);
-    if (!opened.isEmpty()) {
-        QCOMPARE(catcher.opened.first().toString(), opened);
-    }
+    openCaught(FileItem::resolvedUrl(item->url), LinkOpener::Source::Teacher, opened, logged);
 }
 
 QTEST_MAIN(TestLinkOpener)

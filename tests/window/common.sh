@@ -268,6 +268,26 @@ near() {
     [ $(($1 > $2 ? $1 - $2 : $2 - $1)) -le 3 ]
 }
 
+# Takes screenshot $1 until the check $2 (shell code that reads it) holds, for up to 5 s, as a
+# page or slide may still be rendering on a busy machine; then fails with the message $3, whose
+# variables (written \$NAME) are filled in at that moment.
+expect() {
+    local _
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.5
+        shoot "$1"
+        eval "$2" && return 0
+    done
+    eval "fail \"$3\""
+}
+
+# Takes screenshot $1 again until two in a row half a second apart are the same: a page that serves
+# as a reference must be rendered whole.
+steady() {
+    expect "$1" 'sleep 0.5; shoot "$1-steady"; changed "$1" "$1-steady"; [ "$CHANGED" -eq 0 ]' \
+        "$1 keeps changing: \$CHANGED pixels"
+}
+
 # Lets the screen settle, then takes screenshot $1.
 settle() {
     sleep "${2:-0.5}"

@@ -33,25 +33,6 @@ headerBand() {
     band=$((FOUND_RIGHT - FOUND_LEFT))
 }
 
-# Takes screenshot $1 until the check $2 (shell code that reads it) holds, for up to 5 s, as a
-# page or slide may still be rendering on a busy machine; then fails with the message $3, whose
-# variables (written \$NAME) are filled in at that moment.
-expect() {
-    local _
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        sleep 0.5
-        shoot "$1"
-        eval "$2" && return 0
-    done
-    eval "fail \"$3\""
-}
-
-# Takes screenshot $1 again until two in a row half a second apart are the same: a page that serves
-# as a reference must be rendered whole.
-steady() {
-    expect "$1" 'sleep 0.5; shoot "$1-steady"; changed "$1" "$1-steady"; [ "$CHANGED" -eq 0 ]' \
-        "$1 keeps changing: \$CHANGED pixels"
-}
 
 # The share of white pixels inside a rectangle, in percent: white SHOT LEFT TOP RIGHT BOTTOM.
 white() {

@@ -23,23 +23,6 @@ a() { awk -v s="$scale" -v l="$1" 'BEGIN { printf "%d", l * s * s + 0.5 }'; }
 x() { awk -v l="$PAGE_LEFT" -v w="$pageWidth" -v f="$1" 'BEGIN { printf "%d", l + w * f }'; }
 y() { awk -v t="$PAGE_TOP" -v h="$pageHeight" -v f="$1" 'BEGIN { printf "%d", t + h * f }'; }
 
-# Takes screenshot $1 until the check $2 (shell code that reads it) holds, for up to 5 s; then
-# fails with the message $3, whose variables (written \$NAME) are filled in at that moment.
-expect() {
-    local _
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        sleep 0.5
-        shoot "$1"
-        eval "$2" && return 0
-    done
-    eval "fail \"$3\""
-}
-
-# Takes screenshot $1 again until two in a row half a second apart are the same.
-steady() {
-    expect "$1" 'sleep 0.5; shoot "$1-steady"; changed "$1" "$1-steady"; [ "$CHANGED" -eq 0 ]' \
-        "$1 keeps changing: \$CHANGED pixels"
-}
 
 # The viewer over the view: its dark ground around the file and its red KAPAT at the top left, clear
 # of the countdown's place at the top right.

@@ -325,18 +325,32 @@ QRect rectangle(const QStringList &args, int first, const QImage &image)
         .intersected(image.rect());
 }
 
+// The arguments SHOT COLOUR TOLERANCE LEFT TOP RIGHT BOTTOM of the colour checks: the screenshot,
+// the colour in hex, how far a pixel may lie from it and the rectangle within the shot.
+bool colourInArea(const QStringList &args, const char *check, QImage *shot, QRgb *colour,
+                  int *tolerance, QRect *area)
+{
+    if (!load(args.at(0), shot)) {
+        return false;
+    }
+    bool ok = false;
+    *colour = args.at(1).toUInt(&ok, 16);
+    *tolerance = args.at(2).toInt();
+    *area = rectangle(args, 3, *shot);
+    if (!ok || area->isEmpty()) {
+        fail(check, QStringLiteral("bad colour %1 or empty rectangle").arg(args.at(1)));
+        return false;
+    }
+    return true;
+}
+
 int find(const QStringList &args)
 {
     QImage shot;
-    if (!load(args.at(0), &shot)) {
-        return 1;
-    }
-    bool ok = false;
-    const QRgb colour = args.at(1).toUInt(&ok, 16);
-    const int tolerance = args.at(2).toInt();
-    const QRect area = rectangle(args, 3, shot);
-    if (!ok || area.isEmpty()) {
-        fail("find", QStringLiteral("bad colour %1 or empty rectangle").arg(args.at(1)));
+    QRgb colour = 0;
+    int tolerance = 0;
+    QRect area;
+    if (!colourInArea(args, "find", &shot, &colour, &tolerance, &area)) {
         return 1;
     }
     qint64 sumX = 0;
@@ -367,15 +381,10 @@ int find(const QStringList &args)
 int box(const QStringList &args)
 {
     QImage shot;
-    if (!load(args.at(0), &shot)) {
-        return 1;
-    }
-    bool ok = false;
-    const QRgb colour = args.at(1).toUInt(&ok, 16);
-    const int tolerance = args.at(2).toInt();
-    const QRect area = rectangle(args, 3, shot);
-    if (!ok || area.isEmpty()) {
-        fail("box", QStringLiteral("bad colour %1 or empty rectangle").arg(args.at(1)));
+    QRgb colour = 0;
+    int tolerance = 0;
+    QRect area;
+    if (!colourInArea(args, "box", &shot, &colour, &tolerance, &area)) {
         return 1;
     }
     QVector<int> columns(area.width());
