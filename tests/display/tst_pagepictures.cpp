@@ -436,6 +436,8 @@ void TestPagePictures::renderingAheadWaitsWhileAnotherViewIsInFront()
     QVERIFY(view->pictures->isPrepared(view->zoomInTarget()));
     RenderGate gate;
     const GateOpener opener(gate);
+    // The rest renders, so that on two workers the zoom ahead gets its turn too.
+    gate.holdOnly(PagePictures::ZoomAhead);
     RenderService::instance()->setRenderFunction(gate.function());
     const auto ahead = [](const std::vector<RenderRequest> &requests) {
         return int(std::count_if(requests.begin(), requests.end(), [](const RenderRequest &r) {
