@@ -1,6 +1,5 @@
 #include "media/documentpane.h"
 
-#include "base/fingerbuttons.h"
 #include "base/outsidefile.h"
 #include "base/screenscale.h"
 #include "display/pdfdocument.h"
@@ -25,20 +24,6 @@ struct DocumentPane::Source
     bool locked = false;
 };
 
-namespace {
-
-QToolButton *makeButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(text);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(ScreenScale::font(QStringLiteral("DejaVu Sans"), 20, QFont::Bold));
-    button->setMinimumSize(ScreenScale::size(FingerButtonWidth, FingerButtonHeight));
-    return button;
-}
-
-} // namespace
-
 DocumentPane::DocumentPane(const QString &path, QWidget *parent)
     : MediaPane(parent), path(path), source(std::make_shared<Source>())
 {
@@ -56,8 +41,8 @@ QWidget *DocumentPane::controls()
     buttons = new QWidget(parentWidget());
     auto *layout = new QHBoxLayout(buttons);
     layout->setContentsMargins(0, 0, 0, 0);
-    previousButton = makeButton(QStringLiteral("◀"), buttons);
-    nextButton = makeButton(QStringLiteral("▶"), buttons);
+    previousButton = textButton(QStringLiteral("◀"), buttons);
+    nextButton = textButton(QStringLiteral("▶"), buttons);
     pageLabel = new QLabel(buttons);
     pageLabel->setFont(ScreenScale::font(QStringLiteral("DejaVu Sans"), 18));
     pageLabel->setStyleSheet(QStringLiteral("color: white;"));

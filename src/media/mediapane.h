@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+QT_BEGIN_NAMESPACE
+class QToolButton;
+QT_END_NAMESPACE
+
 // What a media viewer shows: one picture, document or player, with its own buttons in a bar that
 // the viewer puts below it. Owned by its MediaViewer.
 class MediaPane : public QWidget
@@ -20,6 +24,11 @@ public:
         Q_UNUSED(key)
         return false;
     }
+
+protected:
+    // A finger-sized button of the pane's bar with a bold word or sign on it, which never takes
+    // the keyboard from the view.
+    static QToolButton *textButton(const QString &text, QWidget *parent);
 
 signals:
     // The file is on screen (the picture, the first page, the first frame or the sound player).

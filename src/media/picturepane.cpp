@@ -1,6 +1,5 @@
 #include "media/picturepane.h"
 
-#include "base/fingerbuttons.h"
 #include "base/outsidefile.h"
 #include "base/screenscale.h"
 
@@ -15,16 +14,6 @@
 #include <cmath>
 
 namespace {
-
-QToolButton *makeButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(text);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(ScreenScale::font(QStringLiteral("DejaVu Sans"), 20, QFont::Bold));
-    button->setMinimumSize(ScreenScale::size(FingerButtonWidth, FingerButtonHeight));
-    return button;
-}
 
 constexpr double ZoomStep = 1.25;
 constexpr int PanStep = 80;
@@ -53,9 +42,9 @@ QWidget *PicturePane::controls()
     auto *layout = new QHBoxLayout(buttons);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
-    QToolButton *out = makeButton(QStringLiteral("−"), buttons);
-    QToolButton *fit = makeButton(tr("Sığdır"), buttons);
-    QToolButton *in = makeButton(QStringLiteral("+"), buttons);
+    QToolButton *out = textButton(QStringLiteral("−"), buttons);
+    QToolButton *fit = textButton(tr("Sığdır"), buttons);
+    QToolButton *in = textButton(QStringLiteral("+"), buttons);
     out->setObjectName(QStringLiteral("zoomOut"));
     fit->setObjectName(QStringLiteral("fit"));
     in->setObjectName(QStringLiteral("zoomIn"));
