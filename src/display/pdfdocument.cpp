@@ -23,6 +23,43 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.pdf", QtWarningMsg)
         qCDebug(lc) << message;
     }
 
+    // A one-page PDF with nothing on its page, its cross-reference table at the right offsets.
+    QByteArray blankPdf()
+    {
+        const QByteArrayList objects = {
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>",
+        };
+        QByteArray pdf("%PDF-1.4\n");
+        QByteArray table = "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+        for (int i = 0; i < objects.size(); ++i) {
+            table += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+            pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+        }
+        const QByteArray start = QByteArray::number(pdf.size());
+        pdf += table + "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
+            + " /Root 1 0 R >>\nstartxref\n" + start + "\n%%EOF\n";
+        return pdf;
+    }
+
+    // The library keeps process-wide state that it sets up, without a lock, the first time anything
+    // is drawn: its error handler and its sRGB colour profile. Two workers drawing their first pages
+    // at the same moment race on it (one profile is lost, and a reader may see it half written).
+    // It is set up here once, on one thread, before any document of this process can draw.
+    void setUpLibraryOnce()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            Poppler::setDebugErrorFunction(popplerMessage, QVariant());
+            const std::unique_ptr<Poppler::Document> blank(Poppler::Document::loadFromData(blankPdf()));
+            const std::unique_ptr<Poppler::Page> page(blank ? blank->page(0) : nullptr);
+            if (page) {
+                page->renderToImage(72, 72, 0, 0, 1, 1);
+            }
+        });
+    }
+
 } // namespace
 
 PdfDocument &PdfDocument::instance()
@@ -33,7 +70,7 @@ PdfDocument &PdfDocument::instance()
 
 PdfDocument::PdfDocument()
 {
-    Poppler::setDebugErrorFunction(popplerMessage, QVariant());
+    setUpLibraryOnce();
 }
 
 PdfDocument::~PdfDocument() = default;

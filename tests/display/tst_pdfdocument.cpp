@@ -60,6 +60,9 @@ void TestPdfDocument::checkEmpty()
 void TestPdfDocument::emptyBeforeLoad()
 {
     checkEmpty();
+    // Making the service has already drawn the library's first page (its own blank one, so that
+    // workers never set the library up at the same time); that page is sound and reports nothing.
+    QCOMPARE(PdfDocument::libraryErrors(), 0);
 }
 
 void TestPdfDocument::failedLoadLeavesNoDocument_data()
