@@ -120,16 +120,15 @@ Figure timeFigure(const QString &name, double ns, bool hasTarget)
 // Writing the changed pages as a save does (the writer of the file, the pages' groups, the
 // commit), without the time the disk takes to sync the file, which depends on the disk rather than
 // on the program and is stated beside it.
+// prepare() runs before each write, untimed.
 Figure writeFigure(const QString &name, const QString &path, const QList<Scene *> &scenes,
-                   bool fresh)
+                   const std::function<void()> &prepare)
 {
     constexpr int Runs = 5;
     std::vector<double> writes, syncs;
     bool ok = true;
     for (int i = 0; i < Runs; ++i) {
-        if (fresh) {
-            QFile::remove(path);
-        }
+        prepare();
         QElapsedTimer timer;
         timer.start();
         IniWriter writer(path);
@@ -139,8 +138,8 @@ Figure writeFigure(const QString &name, const QString &path, const QList<Scene *
         writes.push_back(all - double(writer.syncNanoseconds()));
         syncs.push_back(double(writer.syncNanoseconds()));
     }
-    Figure figure = timeFigure(name + QStringLiteral(", without the fsync"), Bench::median(writes),
-                               true);
+    Figure figure =
+        timeFigure(name + QStringLiteral(", without the fsync"), Bench::median(writes), true);
     figure.value += QStringLiteral(" (fsync %1)").arg(Bench::formatMs(Bench::median(syncs)));
     figure.ok = figure.ok && ok;
     return figure;
@@ -161,12 +160,18 @@ QList<Figure> run()
     const std::unique_ptr<Book> drawn = makeBook(true);
     constexpr int Runs = 3;
 
-    figures << writeFigure(QStringLiteral("annotations: write 100 changed pages, new file"),
-                           path, drawn->scenes, true);
-    // The usual close after the second lesson: every page's group is already in the file.
+    figures << writeFigure(QStringLiteral("annotations: write 100 changed pages, new file"), path,
+                           drawn->scenes, [&] { QFile::remove(path); });
+    // The usual close after the second lesson: the start read the file, and every page's group is
+    // already in it.
+    std::unique_ptr<Book> started;
     figures << writeFigure(
         QStringLiteral("annotations: write 100 changed pages over the saved file"), path,
-        drawn->scenes, false);
+        drawn->scenes, [&] {
+            started = makeBook(false);
+            AnnotationFile::read(path, started->scenes, Dpi, Dpi);
+        });
+    started.reset();
 
     const qint64 size = QFileInfo(path).size();
     figures << Figure{QStringLiteral("annotations: file size"),

@@ -1,6 +1,8 @@
 #include "ini/inireader.h"
 
+#include "ini/inisoundvalues.h"
 #include "ini/inivalue.h"
+#include "ini/iniworkers.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -76,6 +78,10 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
     // A file of a year of drawings is parsed and decoded in parts on several threads; a small one on
     // the calling thread alone.
     constexpr int ParallelBytes = 4 * 1024 * 1024;
+
+    // Values this long at least are looked up among those found sound before, by digest: the
+    // points of strokes, which make up almost all of a heavy file; a short value decodes as fast.
+    constexpr int KnownValueBytes = 256;
 
     // The reader's tables (keys, sections, findings of lines), with the key lists they hand out,
     // may take three times the file beside a fixed allowance, so that with the values it decodes a
@@ -168,8 +174,7 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.ini", QtWarningMsg)
 
     int workerCount()
     {
-        const unsigned cores = std::thread::hardware_concurrency();
-        return int(std::max(1u, std::min(cores, 8u)));
+        return IniWorkers::count();
     }
 
     // Runs work(0) to work(count - 1), each on its own thread but the first, and waits for all.
@@ -882,9 +887,8 @@ void IniReader::Private::dropRepeatedGroups()
             order.push_back(i);
         }
     }
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return sections.at(a).name < sections.at(b).name;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return sections.at(a).name < sections.at(b).name; });
     std::vector<std::pair<int, int>> later;
     for (size_t k = 1; k < order.size(); ++k) {
         const Section &section = sections.at(order[k]);
@@ -1243,18 +1247,32 @@ void IniReader::preparePoints(const QString &key)
         }
     }
     QVector<Private::CachedPoints> results(work.size());
+    // The digests of the values found sound, 0 for the others.
+    QVector<quint64> digests(work.size());
     const int threads = d->data.size() >= ParallelBytes ? workerCount() : 1;
     runParallel(threads, [&](int part) {
         for (int i = part; i < work.size(); i += threads) {
             const Private::Entry &entry = work.at(i).second;
-            results[i].ok =
-                IniValue::decodePoints(d->data.constData() + entry.begin, entry.end - entry.begin,
-                                       d->codec, results[i].points, &results[i].bad);
+            const char *value = d->data.constData() + entry.begin;
+            const int size = entry.end - entry.begin;
+            bool plain = false;
+            results[i].ok = IniValue::decodePoints(value, size, d->codec, results[i].points,
+                                                   &results[i].bad, &plain);
+            if (plain && results[i].ok && results[i].bad == 0 && size >= KnownValueBytes) {
+                digests[i] = IniSoundValues::digest(value, size);
+            }
         }
     });
+    // A plain point list read whole and in range is what a check of the value finds sound: its
+    // digest is kept for the writer that rewrites the file at the end of the lesson.
+    QVector<quint64> sound;
     for (int i = 0; i < work.size(); ++i) {
+        if (digests.at(i) != 0) {
+            sound.append(digests.at(i));
+        }
         d->pointCache.insert(work.at(i).first, std::move(results[i]));
     }
+    IniSoundValues::remember(sound);
 }
 
 bool IniReader::pen(const QString &key, QPen *pen) const
@@ -1325,9 +1343,16 @@ void IniReader::Private::checkGroups(const QStringList &groups)
     runParallel(threads, [&](int part) {
         for (int i = part; i < work.size(); i += threads) {
             const Entry &entry = entries.at(work.at(i)).entry;
+            const char *value = data.constData() + entry.begin;
+            const int size = entry.end - entry.begin;
+            // A value with the bytes of one that a read has decoded whole and in range is sound.
+            if (size >= KnownValueBytes
+                && IniSoundValues::isKnown(IniSoundValues::digest(value, size))) {
+                results[i] = Good;
+                continue;
+            }
             bool inRange = true;
-            const bool decodes = IniValue::checkValue(data.constData() + entry.begin,
-                                                      entry.end - entry.begin, codec, &inRange);
+            const bool decodes = IniValue::checkValue(value, size, codec, &inRange);
             results[i] = !decodes ? Bad : (inRange ? Good : Insane);
         }
     });

@@ -1263,10 +1263,14 @@ bool fastPoints(const char *data, int size, QVector<QPointF> *points, int *bad)
 } // namespace
 
 bool decodePoints(const char *data, int size, const QTextCodec *codec, QVector<QPointF> &points,
-                  int *bad)
+                  int *bad, bool *plain)
 {
     points.clear();
-    if (fastPoints(data, size, &points, bad)) {
+    const bool fast = fastPoints(data, size, &points, bad);
+    if (plain) {
+        *plain = fast;
+    }
+    if (fast) {
         return true;
     }
     points.clear();
@@ -1396,8 +1400,7 @@ QVariant fromText(const QString &s, bool *ok, bool *sane)
                     const qint64 h = args[3].toInt();
                     const auto fits = [](qint64 v) { return v >= INT_MIN && v <= INT_MAX; };
                     const auto edgeFits = [&fits](qint64 start, qint64 length) {
-                        return fits(start + length) && fits(start + length - 1)
-                               && fits(length - 1);
+                        return fits(start + length) && fits(start + length - 1) && fits(length - 1);
                     };
                     if (!edgeFits(x, w) || !edgeFits(y, h)) {
                         *ok = false;

@@ -32,9 +32,10 @@ bool unescape(const char *data, int size, const QTextCodec *codec, QString &text
 // A stroke's stored points (a list of point variants, or a list variant of one point), each
 // decoded in place. Items that are not points, or are not finite or beyond +-1e6, are left out and
 // counted in bad. False when the value is not such a list at all (a "@Variant(" that does not
-// decode).
+// decode). plain tells a list of point variants as the writer writes it, for which checkValue()
+// gives the same answer.
 bool decodePoints(const char *data, int size, const QTextCodec *codec, QVector<QPointF> &points,
-                  int *bad);
+                  int *bad, bool *plain = nullptr);
 
 // Whether the value decodes (every "@Variant(" in it), without keeping what it decodes to; sane
 // false when a coordinate in it is not finite or beyond +-1e6.

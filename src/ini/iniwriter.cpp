@@ -2,6 +2,7 @@
 
 #include "ini/damagedcopy.h"
 #include "ini/inivalue.h"
+#include "ini/iniworkers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -18,44 +20,44 @@
 
 namespace {
 
-    QByteArray groupLine(const QString &group)
-    {
-        QByteArray line;
-        IniValue::appendEscapedKey(group, line);
-        if (line.compare("general", Qt::CaseInsensitive) == 0) {
-            return QByteArrayLiteral("[%General]\n");
-        }
-        return '[' + line + "]\n";
+QByteArray groupLine(const QString &group)
+{
+    QByteArray line;
+    IniValue::appendEscapedKey(group, line);
+    if (line.compare("general", Qt::CaseInsensitive) == 0) {
+        return QByteArrayLiteral("[%General]\n");
     }
+    return '[' + line + "]\n";
+}
 
-    // Whether the kept bytes end in a backslash that escapes their last line end (or, without a line
-    // end, the one the writer adds), so that their last line runs on into what follows.
-    bool escapesLineEnd(const char *data, int size)
-    {
-        int e = size;
-        if (e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r')) {
+// Whether the kept bytes end in a backslash that escapes their last line end (or, without a line
+// end, the one the writer adds), so that their last line runs on into what follows.
+bool escapesLineEnd(const char *data, int size)
+{
+    int e = size;
+    if (e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r')) {
+        --e;
+        const bool pair =
+            e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r') && data[e - 1] != data[e];
+        if (pair) {
             --e;
-            const bool pair =
-                e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r') && data[e - 1] != data[e];
-            if (pair) {
-                --e;
-            }
         }
-        int backslashes = 0;
-        while (e - backslashes > 0 && data[e - backslashes - 1] == '\\') {
-            ++backslashes;
-        }
-        return backslashes % 2 == 1;
     }
+    int backslashes = 0;
+    while (e - backslashes > 0 && data[e - backslashes - 1] == '\\') {
+        ++backslashes;
+    }
+    return backslashes % 2 == 1;
+}
 
-    // Whether an earlier save already kept a damaged copy of the file.
-    bool hasDamagedCopy(const QString &path)
-    {
-        const QFileInfo info(path);
-        const QStringList copies = info.dir().entryList(
-            {info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden);
-        return !copies.isEmpty();
-    }
+// Whether an earlier save already kept a damaged copy of the file.
+bool hasDamagedCopy(const QString &path)
+{
+    const QFileInfo info(path);
+    const QStringList copies = info.dir().entryList(
+        {info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden);
+    return !copies.isEmpty();
+}
 
 } // namespace
 
@@ -109,37 +111,6 @@ void IniWriter::setPoints(const QString &key, const QVector<QPointF> &points)
     rewritten[currentGroup].insert(full, Line{line, points, true});
 }
 
-void IniWriter::encodePending()
-{
-    QVector<Line *> pending;
-    for (auto group = rewritten.begin(); group != rewritten.end(); ++group) {
-        for (Line &line : group.value()) {
-            if (line.pending) {
-                pending.append(&line);
-            }
-        }
-    }
-    const unsigned cores = std::thread::hardware_concurrency();
-    const int threads = pending.size() >= 64 ? int(std::max(1u, std::min(cores, 8u))) : 1;
-    auto encode = [&pending, threads](int part) {
-        for (int i = part; i < pending.size(); i += threads) {
-            Line *line = pending.at(i);
-            line->bytes.reserve(line->bytes.size() + line->points.size() * 72 + 16);
-            IniValue::appendPoints(line->points.constData(), line->points.size(), line->bytes);
-            line->points = QVector<QPointF>();
-            line->pending = false;
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int part = 1; part < threads; ++part) {
-        workers.emplace_back(encode, part);
-    }
-    encode(0);
-    for (std::thread &worker : workers) {
-        worker.join();
-    }
-}
-
 void IniWriter::beginWriteArray(const QString &name)
 {
     arrayName = name;
@@ -178,15 +149,123 @@ QByteArray IniWriter::contents() const
     return out;
 }
 
-// The new file in pieces, straight to the device: the old groups' bytes and the new lines are
-// never copied into one more buffer of the file's size.
+// The new file in two passes. The first lists what the file is made of, in order: the old groups'
+// bytes, the group lines and the new lines, and the lines of points still to be encoded. The second
+// hands them to the device in large pieces, encoding the points a window at a time on several
+// threads into buffers that every window uses again: a heavy lesson's file is never held encoded
+// in memory, and the memory the encoding writes to is the same few megabytes throughout.
 bool IniWriter::writeTo(QIODevice &device) const
 {
     const QByteArray &bytes = old.bytes();
-    bool ok = true;
+    // A part of the file: bytes that stay where they are until the writing ends, or a line whose
+    // points are still to be encoded.
+    struct Part
+    {
+        const char *data = nullptr;
+        qint64 size = 0;
+        const Line *line = nullptr;
+    };
+    std::vector<Part> parts;
+    // The group lines made here, kept while their parts point into them.
+    std::deque<QByteArray> headers;
+    static const char lineEnds[] = "\n\r";
+    auto lineEnd = [](char end) { return end == '\r' ? lineEnds + 1 : lineEnds; };
+    auto add = [&parts](const char *data, qint64 size) {
+        if (size > 0) {
+            parts.push_back({data, size, nullptr});
+        }
+    };
+
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        add(bytes.constData(), 3);
+    }
+    bool first = true;
+    // A kept group may end in a line end that a backslash escapes: what follows must end that line
+    // first, with the same character so that the two never make one escaped pair.
+    char openLineEnd = 0;
+    auto separate = [&]() {
+        if (openLineEnd) {
+            add(lineEnd(openLineEnd), 1);
+            openLineEnd = 0;
+        }
+        if (!first) {
+            add(lineEnds, 1);
+        }
+        first = false;
+    };
+    auto append = [&](const char *data, int size) {
+        if (size <= 0) {
+            return;
+        }
+        separate();
+        add(data, size);
+        if (data[size - 1] != '\n' && data[size - 1] != '\r') {
+            add(lineEnds, 1);
+            openLineEnd = escapesLineEnd(data, size) ? '\n' : 0;
+        } else {
+            openLineEnd = escapesLineEnd(data, size) ? data[size - 1] : 0;
+        }
+    };
+    auto appendGroup = [&](const QString &group) {
+        const QMap<QString, Line> &lines = rewritten[group];
+        if (lines.isEmpty()) {
+            return;
+        }
+        separate();
+        headers.push_back(groupLine(group));
+        add(headers.back().constData(), headers.back().size());
+        for (const Line &line : lines) {
+            add(line.bytes.constData(), line.bytes.size());
+            if (line.pending) {
+                parts.push_back({nullptr, 0, &line});
+            }
+            add(lineEnds, 1);
+        }
+    };
+
+    QSet<QString> present;
+    for (const IniReader::Section &section : old.sections()) {
+        if (section.isHeader) {
+            present.insert(section.topGroup);
+        }
+    }
+    // New groups go where the settings class sorts them: before the first group named after them.
+    QStringList pendingGroups;
+    for (auto it = rewritten.constBegin(); it != rewritten.constEnd(); ++it) {
+        if (!present.contains(it.key())) {
+            pendingGroups.append(it.key());
+        }
+    }
+    int nextPending = 0;
+    QSet<QString> done;
+    for (const IniReader::Section &section : old.sections()) {
+        if (!section.isHeader) {
+            if (!headRemoved) {
+                append(bytes.constData() + section.begin, section.end - section.begin);
+            }
+            continue;
+        }
+        while (nextPending < pendingGroups.size()
+               && pendingGroups.at(nextPending) < section.topGroup) {
+            appendGroup(pendingGroups.at(nextPending++));
+        }
+        if (rewritten.contains(section.topGroup)) {
+            if (!done.contains(section.topGroup)) {
+                done.insert(section.topGroup);
+                appendGroup(section.topGroup);
+            }
+            continue;
+        }
+        append(bytes.constData() + section.begin, section.end - section.begin);
+    }
+    while (nextPending < pendingGroups.size()) {
+        appendGroup(pendingGroups.at(nextPending++));
+    }
+
     // The device takes the file in large pieces: a write for every line would be a call into the
     // system for each of a heavy lesson's thousands of strokes.
     constexpr int Piece = 1 << 20;
+    bool ok = true;
     QByteArray piece;
     piece.reserve(Piece);
     auto hand = [&device, &ok](const char *data, qint64 size) {
@@ -208,93 +287,67 @@ bool IniWriter::writeTo(QIODevice &device) const
             piece.append(data, int(size));
         }
     };
-    if (bytes.startsWith("\xef\xbb\xbf")) {
-        put(bytes.constData(), 3);
-    }
-    bool first = true;
-    // A kept group may end in a line end that a backslash escapes: what follows must end that line
-    // first, with the same character so that the two never make one escaped pair.
-    char openLineEnd = 0;
-    auto separate = [&]() {
-        if (openLineEnd) {
-            put(&openLineEnd, 1);
-            openLineEnd = 0;
-        }
-        if (!first) {
-            put("\n", 1);
-        }
-        first = false;
-    };
-    auto append = [&](const char *data, int size) {
-        if (size <= 0) {
-            return;
-        }
-        separate();
-        put(data, size);
-        if (data[size - 1] != '\n' && data[size - 1] != '\r') {
-            put("\n", 1);
-            openLineEnd = escapesLineEnd(data, size) ? '\n' : 0;
-        } else {
-            openLineEnd = escapesLineEnd(data, size) ? data[size - 1] : 0;
-        }
-    };
-    auto appendGroup = [&](const QString &group) {
-        const QMap<QString, Line> &lines = rewritten[group];
-        if (lines.isEmpty()) {
-            return;
-        }
-        separate();
-        const QByteArray header = groupLine(group);
-        put(header.constData(), header.size());
-        for (const Line &line : lines) {
-            if (line.pending) {
-                QByteArray encoded = line.bytes;
-                IniValue::appendPoints(line.points.constData(), line.points.size(), encoded);
-                encoded += '\n';
-                put(encoded.constData(), encoded.size());
-            } else {
-                put(line.bytes.constData(), line.bytes.size());
-                put("\n", 1);
-            }
-        }
-    };
 
-    QSet<QString> present;
-    for (const IniReader::Section &section : old.sections()) {
-        if (section.isHeader) {
-            present.insert(section.topGroup);
-        }
+    // A point takes about 65 bytes.
+    constexpr qint64 BytesPerPoint = 66;
+    int pendingLines = 0;
+    for (const Part &part : parts) {
+        pendingLines += part.line ? 1 : 0;
     }
-    // New groups go where the settings class sorts them: before the first group named after them.
-    QStringList pending;
-    for (auto it = rewritten.constBegin(); it != rewritten.constEnd(); ++it) {
-        if (!present.contains(it.key())) {
-            pending.append(it.key());
-        }
-    }
-    int nextPending = 0;
-    QSet<QString> done;
-    for (const IniReader::Section &section : old.sections()) {
-        if (!section.isHeader) {
-            if (!headRemoved) {
-                append(bytes.constData() + section.begin, section.end - section.begin);
+    const int threads = pendingLines >= 64 ? IniWorkers::count() : 1;
+    std::vector<QByteArray> buffers(static_cast<size_t>(threads));
+    // Where each pending line of the window stands in its thread's buffer.
+    struct Encoded
+    {
+        int offset = 0;
+        int size = 0;
+    };
+    std::vector<Encoded> encoded;
+    std::vector<const Line *> window;
+    size_t next = 0;
+    while (ok && next < parts.size()) {
+        // The parts up to about the window's size of points.
+        size_t end = next;
+        window.clear();
+        qint64 taken = 0;
+        while (end < parts.size() && (taken < windowBytes * threads || !parts[end].line)) {
+            if (const Line *line = parts[end].line) {
+                window.push_back(line);
+                taken += (line->points.size() + 1) * BytesPerPoint;
             }
-            continue;
+            ++end;
         }
-        while (nextPending < pending.size() && pending.at(nextPending) < section.topGroup) {
-            appendGroup(pending.at(nextPending++));
-        }
-        if (rewritten.contains(section.topGroup)) {
-            if (!done.contains(section.topGroup)) {
-                done.insert(section.topGroup);
-                appendGroup(section.topGroup);
+        encoded.assign(window.size(), Encoded());
+        const int windowThreads = window.size() >= 2 ? threads : 1;
+        auto encode = [&](int part) {
+            QByteArray &buffer = buffers[size_t(part)];
+            buffer.resize(0);
+            for (size_t i = size_t(part); i < window.size(); i += size_t(windowThreads)) {
+                const int offset = buffer.size();
+                IniValue::appendPoints(window[i]->points.constData(), window[i]->points.size(),
+                                       buffer);
+                encoded[i] = {offset, buffer.size() - offset};
             }
-            continue;
+        };
+        std::vector<std::thread> workers;
+        for (int part = 1; part < windowThreads; ++part) {
+            workers.emplace_back(encode, part);
         }
-        append(bytes.constData() + section.begin, section.end - section.begin);
-    }
-    while (nextPending < pending.size()) {
-        appendGroup(pending.at(nextPending++));
+        encode(0);
+        for (std::thread &worker : workers) {
+            worker.join();
+        }
+        size_t inWindow = 0;
+        for (; next < end; ++next) {
+            const Part &part = parts[next];
+            if (!part.line) {
+                put(part.data, part.size);
+                continue;
+            }
+            const QByteArray &buffer = buffers[inWindow % size_t(windowThreads)];
+            put(buffer.constData() + encoded[inWindow].offset, encoded[inWindow].size);
+            ++inWindow;
+        }
     }
     hand(piece.constData(), piece.size());
     return ok;
@@ -329,7 +382,6 @@ bool IniWriter::commit()
         }
     }
 
-    encodePending();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
+
 // Rewrites groups of an INI file in the settings class's INI format: a rewritten group is byte for
 // byte what QSettings writes for the same values (sorted keys, its escapes and value encodings),
 // every other group keeps its bytes, a new group goes where QSettings would sort it. commit()
@@ -44,6 +46,10 @@ public:
     // merged with a large file on another thread.
     void takeGroups(IniWriter &&other);
 
+    // How many encoded bytes each thread takes on in one window of the writing (a few megabytes by
+    // default); a small window writes a small file in many windows.
+    void setWindowBytes(qint64 bytes) { windowBytes = std::max<qint64>(1, bytes); }
+
     // The new file's bytes.
     QByteArray contents() const;
     bool writeTo(QIODevice &device) const;
@@ -61,14 +67,13 @@ private:
     QString path;
     IniReader old;
     // A "key=value" line, or the points still to be encoded after its "key=" (they are encoded
-    // at the commit, on several threads when there are many).
+    // as the file is written, on several threads when there are many).
     struct Line
     {
         QByteArray bytes;
         QVector<QPointF> points;
         bool pending = false;
     };
-    void encodePending();
 
     // Rewritten groups: key (within the group) to its line; an empty map removes the group.
     QMap<QString, QMap<QString, Line>> rewritten;
@@ -79,4 +84,5 @@ private:
     QString keptCopy;
     qint64 syncTime = 0;
     bool headRemoved = false;
+    qint64 windowBytes = 4 << 20;
 };

@@ -94,7 +94,9 @@ private slots:
     void damagedFileSave_data();
     void damagedFileSave();
     void failedWriteKeepsOldFile();
+    void pointsChangedSinceTheReadAreCheckedAgain();
     void pointsOfEveryByteMatchSettings();
+    void pointsInManyWindowsMatchSettings();
 
 private:
     QTemporaryDir dir;
@@ -247,6 +249,50 @@ void TestIniWriter::failedWriteKeepsOldFile()
     QCOMPARE(readAll(path), old);
 }
 
+void TestIniWriter::pointsChangedSinceTheReadAreCheckedAgain()
+{
+    // The start reads a stroke long enough to be remembered as sound; then a byte of one of its
+    // points changes in the file before the save rewrites the page.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pdf.ini"));
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        QVariantList points;
+        for (int i = 0; i < 40; ++i) {
+            points << QPointF(10.5 + i, 20.25 * i);
+        }
+        settings.setValue(QStringLiteral("Page1/drawItem/1/points"), points);
+        settings.setValue(QStringLiteral("Page1/drawItem/size"), 1);
+    }
+    {
+        IniReader start(path);
+        start.preparePoints(QStringLiteral("points"));
+        QVERIFY(start.findings().isEmpty());
+    }
+    const auto rewrite = [&path] {
+        IniWriter writer(path);
+        writer.beginGroup(QStringLiteral("Page1"));
+        writer.setValue(QStringLiteral("zoomFactor"), 2.0);
+        writer.endGroup();
+        return writer;
+    };
+    const QByteArray good = readAll(path);
+    QVERIFY(rewrite().contents().startsWith("[Page1]\nzoomFactor=2\n"));
+
+    QByteArray changed = good;
+    const int at = changed.lastIndexOf("\\x1a@");
+    QVERIFY(at > 0);
+    changed.replace(at, 5, "\\|1a@");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(changed), qint64(changed.size()));
+    file.close();
+    IniWriter writer = rewrite();
+    QVERIFY(writer.commit());
+    QVERIFY(!writer.damagedCopy().isEmpty());
+    QCOMPARE(readAll(writer.damagedCopy()), changed);
+}
+
 void TestIniWriter::pointsOfEveryByteMatchSettings()
 {
     // Every byte value in every place of both coordinates, beside hex digits (which an escape before
@@ -295,6 +341,66 @@ void TestIniWriter::pointsOfEveryByteMatchSettings()
     QVERIFY(writer.contents() == expected);
     QVERIFY(writer.commit());
     QVERIFY(readAll(path) == expected);
+}
+
+void TestIniWriter::pointsInManyWindowsMatchSettings()
+{
+    // Strokes of every length from none to a few hundred points in two rewritten groups, a kept
+    // group between them: written a few strokes at a time, on every thread the machine gives.
+    const auto strokePoints = [](int group, int stroke) {
+        QVector<QPointF> points;
+        const int count = (stroke * 37 + group * 11) % 300;
+        for (int i = 0; i < count; ++i) {
+            points << QPointF(stroke * 10.25 + i * 0.5, group * 100.0 - i * 1.75 / (stroke + 1));
+        }
+        return points;
+    };
+    const auto asList = [](const QVector<QPointF> &points) {
+        QVariantList list;
+        for (const QPointF &point : points) {
+            list << point;
+        }
+        return list;
+    };
+    constexpr int Strokes = 120;
+    const QStringList rewritten = {QStringLiteral("Page1"), QStringLiteral("Page3")};
+    const QString settingsPath = dir.filePath(QStringLiteral("windows-settings.ini"));
+    const QString path = dir.filePath(QStringLiteral("windows.ini"));
+    {
+        QSettings settings(settingsPath, QSettings::IniFormat);
+        for (const QString &group :
+             {QStringLiteral("Page1"), QStringLiteral("Page2"), QStringLiteral("Page3")}) {
+            settings.setValue(group + QStringLiteral("/drawItem/1/points"),
+                              asList({QPointF(1, 2), QPointF(3, 4)}));
+            settings.setValue(group + QStringLiteral("/zoomFactor"), 1.5);
+        }
+        settings.sync();
+    }
+    QVERIFY(QFile::copy(settingsPath, path));
+    {
+        QSettings settings(settingsPath, QSettings::IniFormat);
+        for (int g = 0; g < rewritten.size(); ++g) {
+            settings.remove(rewritten.at(g));
+            for (int stroke = 1; stroke <= Strokes; ++stroke) {
+                settings.setValue(
+                    QStringLiteral("%1/drawItem/%2/points").arg(rewritten.at(g)).arg(stroke),
+                    asList(strokePoints(g, stroke)));
+            }
+        }
+        settings.sync();
+    }
+    IniWriter writer(path);
+    writer.setWindowBytes(2000);
+    for (int g = 0; g < rewritten.size(); ++g) {
+        writer.beginGroup(rewritten.at(g));
+        for (int stroke = 1; stroke <= Strokes; ++stroke) {
+            writer.setPoints(QStringLiteral("drawItem/%1/points").arg(stroke),
+                             strokePoints(g, stroke));
+        }
+        writer.endGroup();
+    }
+    QVERIFY(writer.commit());
+    QVERIFY(readAll(path) == readAll(settingsPath));
 }
 
 QTEST_GUILESS_MAIN(TestIniWriter)
