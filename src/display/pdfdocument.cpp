@@ -32,14 +32,15 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.pdf", QtWarningMsg)
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>",
         };
         QByteArray pdf("%PDF-1.4\n");
-        QByteArray table = "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+        QByteArray table =
+            "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
         for (int i = 0; i < objects.size(); ++i) {
             table += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
             pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
         }
         const QByteArray start = QByteArray::number(pdf.size());
         pdf += table + "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
-            + " /Root 1 0 R >>\nstartxref\n" + start + "\n%%EOF\n";
+               + " /Root 1 0 R >>\nstartxref\n" + start + "\n%%EOF\n";
         return pdf;
     }
 
@@ -52,7 +53,8 @@ static Q_LOGGING_CATEGORY(lc, "boardbook.pdf", QtWarningMsg)
         static std::once_flag once;
         std::call_once(once, [] {
             Poppler::setDebugErrorFunction(popplerMessage, QVariant());
-            const std::unique_ptr<Poppler::Document> blank(Poppler::Document::loadFromData(blankPdf()));
+            const std::unique_ptr<Poppler::Document> blank(
+                Poppler::Document::loadFromData(blankPdf()));
             const std::unique_ptr<Poppler::Page> page(blank ? blank->page(0) : nullptr);
             if (page) {
                 page->renderToImage(72, 72, 0, 0, 1, 1);
