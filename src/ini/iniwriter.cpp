@@ -20,44 +20,44 @@
 
 namespace {
 
-QByteArray groupLine(const QString &group)
-{
-    QByteArray line;
-    IniValue::appendEscapedKey(group, line);
-    if (line.compare("general", Qt::CaseInsensitive) == 0) {
-        return QByteArrayLiteral("[%General]\n");
-    }
-    return '[' + line + "]\n";
-}
-
-// Whether the kept bytes end in a backslash that escapes their last line end (or, without a line
-// end, the one the writer adds), so that their last line runs on into what follows.
-bool escapesLineEnd(const char *data, int size)
-{
-    int e = size;
-    if (e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r')) {
-        --e;
-        const bool pair =
-            e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r') && data[e - 1] != data[e];
-        if (pair) {
-            --e;
+    QByteArray groupLine(const QString &group)
+    {
+        QByteArray line;
+        IniValue::appendEscapedKey(group, line);
+        if (line.compare("general", Qt::CaseInsensitive) == 0) {
+            return QByteArrayLiteral("[%General]\n");
         }
+        return '[' + line + "]\n";
     }
-    int backslashes = 0;
-    while (e - backslashes > 0 && data[e - backslashes - 1] == '\\') {
-        ++backslashes;
-    }
-    return backslashes % 2 == 1;
-}
 
-// Whether an earlier save already kept a damaged copy of the file.
-bool hasDamagedCopy(const QString &path)
-{
-    const QFileInfo info(path);
-    const QStringList copies = info.dir().entryList(
-        {info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden);
-    return !copies.isEmpty();
-}
+    // Whether the kept bytes end in a backslash that escapes their last line end (or, without a line
+    // end, the one the writer adds), so that their last line runs on into what follows.
+    bool escapesLineEnd(const char *data, int size)
+    {
+        int e = size;
+        if (e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r')) {
+            --e;
+            const bool pair =
+                e > 0 && (data[e - 1] == '\n' || data[e - 1] == '\r') && data[e - 1] != data[e];
+            if (pair) {
+                --e;
+            }
+        }
+        int backslashes = 0;
+        while (e - backslashes > 0 && data[e - backslashes - 1] == '\\') {
+            ++backslashes;
+        }
+        return backslashes % 2 == 1;
+    }
+
+    // Whether an earlier save already kept a damaged copy of the file.
+    bool hasDamagedCopy(const QString &path)
+    {
+        const QFileInfo info(path);
+        const QStringList copies = info.dir().entryList(
+            {info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden);
+        return !copies.isEmpty();
+    }
 
 } // namespace
 
