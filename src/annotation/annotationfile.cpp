@@ -10,6 +10,7 @@
 #include "ini/damagedcopy.h"
 #include "ini/inireader.h"
 #include "ini/iniwriter.h"
+#include "ini/iniworkers.h"
 
 #include <QBrush>
 #include <QDir>
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -260,6 +263,50 @@ void readArray(IniReader &settings, const QString &name, const std::function<voi
     settings.endArray();
 }
 
+// A stroke as read, before its item is made.
+struct ReadStroke
+{
+    QPen pen;
+    QVector<QPointF> points;
+    StrokeItem::Geometry geometry;
+};
+
+// The strokes' paths at the scene's scale, in the pieces the items keep: plain values made on
+// several threads when a page holds many points (a heavy lesson's page has thousands), so that
+// only making the items is left to the GUI thread.
+void makeGeometries(std::vector<ReadStroke> &strokes, const Scale &scale)
+{
+    const qreal stubWidth = QPen().widthF();
+    const auto make = [&strokes, &scale, stubWidth](size_t from, size_t step) {
+        for (size_t i = from; i < strokes.size(); i += step) {
+            const QVector<QPointF> &points = strokes[i].points;
+            QPainterPath path(scale.point(points.first()));
+            path.reserve(points.size());
+            for (int k = 1; k < points.size(); ++k) {
+                path.lineTo(scale.point(points.at(k)));
+            }
+            strokes[i].geometry = StrokeItem::geometryOf(path, stubWidth);
+            strokes[i].points = QVector<QPointF>();
+        }
+    };
+    qint64 total = 0;
+    for (const ReadStroke &stroke : strokes) {
+        total += stroke.points.size();
+    }
+    constexpr qint64 ParallelPoints = 4096;
+    const size_t threads = total >= ParallelPoints
+                               ? size_t(std::min<int>(IniWorkers::count(), int(strokes.size())))
+                               : 1;
+    std::vector<std::thread> workers;
+    for (size_t part = 1; part < threads; ++part) {
+        workers.emplace_back(make, part, threads);
+    }
+    make(0, threads);
+    for (std::thread &worker : workers) {
+        worker.join();
+    }
+}
+
 void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, int dpiY)
 {
     Scene *scene = page.scene;
@@ -270,25 +317,25 @@ void readPage(IniReader &settings, const AnnotationFile::Group &page, int dpiX, 
         scale.x = scale.y = page.slideScale / storedSlideScale;
     }
 
+    std::vector<ReadStroke> strokes;
     readArray(settings, Key::DrawItem, [&] {
         QPen pen;
         if (!settings.pen(Key::Pen, &pen)) {
             return;
         }
-        const QVector<QPointF> points = settings.points(Key::Points);
+        QVector<QPointF> points = settings.points(Key::Points);
         if (points.isEmpty()) {
             return;
         }
-        QPainterPath path(scale.point(points.first()));
-        path.reserve(points.size());
-        for (int i = 1; i < points.size(); ++i) {
-            path.lineTo(scale.point(points.at(i)));
-        }
-        auto *stroke = new StrokeItem(path);
-        stroke->setPen(shownPen(pen));
+        strokes.push_back({pen, std::move(points), StrokeItem::Geometry()});
+    });
+    makeGeometries(strokes, scale);
+    for (ReadStroke &read : strokes) {
+        auto *stroke = new StrokeItem(std::move(read.geometry));
+        stroke->setPen(shownPen(read.pen));
         stroke->setZValue(ItemZValue);
         scene->addItem(stroke);
-    });
+    }
     readArray(settings, Key::LineItem, [&] {
         QPen pen;
         QLineF line;

@@ -69,6 +69,14 @@ StrokeItem::StrokeItem(const QPainterPath &path, QGraphicsItem *parent)
     rebuild(path);
 }
 
+StrokeItem::StrokeItem(Geometry &&geometry, QGraphicsItem *parent) : QGraphicsPathItem(parent)
+{
+    setData(MarkerKey, true);
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    QGraphicsPathItem::setPath(geometry.fullPath);
+    adopt(std::move(geometry));
+}
+
 StrokeItem::~StrokeItem() = default;
 
 void StrokeItem::appendSegment(const QPointF &point)
@@ -76,17 +84,17 @@ void StrokeItem::appendSegment(const QPointF &point)
     if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
         return;
     }
-    if (pieces.isEmpty()) {
+    if (g.pieces.isEmpty()) {
         prepareGeometryChange();
-        fullPath = QPainterPath();
-        fullPath.moveTo(point);
-        addPoint(point, true);
-        reserve = pointBounds;
+        g.fullPath = QPainterPath();
+        g.fullPath.moveTo(point);
+        addPoint(g, point, true, pen().widthF());
+        reserve = g.pointBounds;
         drawing = true;
         shapeValid = false;
         return;
     }
-    const QPointF last = lastPoint;
+    const QPointF last = g.lastPoint;
     // QPainterPath drops a segment of length 0; keep the pieces in step with it.
     if (point == last) {
         return;
@@ -117,8 +125,8 @@ void StrokeItem::appendSegment(const QPointF &point)
         reserve = QRectF(QPointF(left, top), QPointF(right, bottom));
     }
 
-    fullPath.lineTo(point);
-    addPoint(point, false);
+    g.fullPath.lineTo(point);
+    addPoint(g, point, false, pen().widthF());
     drawing = true;
     shapeValid = false;
 
@@ -130,12 +138,12 @@ void StrokeItem::appendSegment(const QPointF &point)
 
 void StrokeItem::finish()
 {
-    if (reserve != pointBounds) {
+    if (reserve != g.pointBounds) {
         prepareGeometryChange();
-        reserve = pointBounds;
+        reserve = g.pointBounds;
     }
     // One comparison and one hand-over for the whole drag; from here path() and strokePath() share.
-    QGraphicsPathItem::setPath(fullPath);
+    QGraphicsPathItem::setPath(g.fullPath);
     drawing = false;
 }
 
@@ -175,7 +183,7 @@ StrokeItem *StrokeItem::fromItem(QGraphicsItem *item)
 QRectF StrokeItem::boundingRect() const
 {
     adoptBasePath();
-    if (pieces.isEmpty()) {
+    if (g.pieces.isEmpty()) {
         return QRectF();
     }
     const qreal m = penMargin();
@@ -187,7 +195,7 @@ QPainterPath StrokeItem::shape() const
     adoptBasePath();
     const QPen itemPen = pen();
     if (!shapeValid || shapePen != itemPen) {
-        cachedShape = outlineOf(fullPath, itemPen);
+        cachedShape = outlineOf(g.fullPath, itemPen);
         shapePen = itemPen;
         shapeValid = true;
     }
@@ -202,7 +210,7 @@ void StrokeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
         // A fill needs the whole outline at once; the teacher's strokes have none.
         painter->setPen(itemPen);
         painter->setBrush(brush());
-        painter->drawPath(fullPath);
+        painter->drawPath(g.fullPath);
         return;
     }
     if (itemPen.style() == Qt::NoPen) {
@@ -253,51 +261,59 @@ void StrokeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
     painter->restore();
 }
 
-void StrokeItem::rebuild(const QPainterPath &path)
+StrokeItem::Geometry StrokeItem::geometryOf(const QPainterPath &path, qreal stubWidth)
 {
-    pieces.clear();
-    caps.clear();
-    subpathSegments = 0;
-    pointBounds = QRectF();
-    shapeValid = false;
-    drawing = false;
+    Geometry g;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo()) {
-            addPoint(e, true);
+            addPoint(g, e, true, stubWidth);
         } else if (e.isLineTo()) {
-            addPoint(e, false);
+            addPoint(g, e, false, stubWidth);
         } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
-            addCurve(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            addCurve(g, e, path.elementAt(i + 1), path.elementAt(i + 2), stubWidth);
             i += 2;
         }
     }
     // The path itself is kept as given, sharing its data with what path() returns, so that
     // adoptBasePath() compares in constant time.
-    fullPath = path;
-    reserve = pointBounds;
+    g.fullPath = path;
+    return g;
 }
 
-void StrokeItem::addPoint(const QPointF &point, bool moveTo)
+void StrokeItem::rebuild(const QPainterPath &path)
 {
-    const bool first = pieces.isEmpty();
+    adopt(geometryOf(path, pen().widthF()));
+}
+
+void StrokeItem::adopt(Geometry &&geometry)
+{
+    g = std::move(geometry);
+    shapeValid = false;
+    drawing = false;
+    reserve = g.pointBounds;
+}
+
+void StrokeItem::addPoint(Geometry &g, const QPointF &point, bool moveTo, qreal stubWidth)
+{
+    const bool first = g.pieces.isEmpty();
     if (moveTo || first) {
-        if (!first && subpathSegments > 0) {
-            caps.append({lastPoint, lastPoint - previousPoint});
+        if (!first && g.subpathSegments > 0) {
+            g.caps.append({g.lastPoint, g.lastPoint - g.previousPoint});
         }
         Piece piece;
         piece.path.moveTo(point);
         include(piece.rect, point, true);
-        pieces.append(piece);
-        subpathSegments = 0;
+        g.pieces.append(piece);
+        g.subpathSegments = 0;
     } else {
-        if (point == lastPoint) {
+        if (point == g.lastPoint) {
             return;
         }
-        if (subpathSegments == 0) {
-            caps.append({lastPoint, lastPoint - point});
+        if (g.subpathSegments == 0) {
+            g.caps.append({g.lastPoint, g.lastPoint - point});
         }
-        const Piece &current = pieces.last();
+        const Piece &current = g.pieces.last();
         QRectF grown = current.rect;
         include(grown, point, false);
         if (current.segments >= PieceSegments || grown.width() > MaxPieceExtent
@@ -305,56 +321,58 @@ void StrokeItem::addPoint(const QPointF &point, bool moveTo)
             // Pieces stay short and small, so that a repaint near the pen draws little of the
             // stroke, however often the stroke crosses there or however far a segment reaches.
             Piece piece;
-            if (subpathSegments > 0) {
+            if (g.subpathSegments > 0) {
                 // Start with the end of the last segment again, so that the join at lastPoint is
                 // drawn; a stub of it is enough for that.
-                const QPointF back = previousPoint - lastPoint;
+                const QPointF back = g.previousPoint - g.lastPoint;
                 const qreal length = std::hypot(back.x(), back.y());
-                const qreal stubLength = qMax<qreal>(pen().widthF(), 1.0);
-                const QPointF from =
-                    length > stubLength ? lastPoint + back * (stubLength / length) : previousPoint;
+                const qreal stubLength = qMax<qreal>(stubWidth, 1.0);
+                const QPointF from = length > stubLength
+                                         ? g.lastPoint + back * (stubLength / length)
+                                         : g.previousPoint;
                 piece.path.moveTo(from);
-                piece.path.lineTo(lastPoint);
+                piece.path.lineTo(g.lastPoint);
                 include(piece.rect, from, true);
-                include(piece.rect, lastPoint, false);
+                include(piece.rect, g.lastPoint, false);
                 piece.segments = 1;
             } else {
-                piece.path.moveTo(lastPoint);
-                include(piece.rect, lastPoint, true);
+                piece.path.moveTo(g.lastPoint);
+                include(piece.rect, g.lastPoint, true);
             }
-            pieces.append(piece);
+            g.pieces.append(piece);
         }
-        Piece &piece = pieces.last();
+        Piece &piece = g.pieces.last();
         piece.path.lineTo(point);
         include(piece.rect, point, false);
         ++piece.segments;
-        ++subpathSegments;
-        previousPoint = lastPoint;
+        ++g.subpathSegments;
+        g.previousPoint = g.lastPoint;
     }
-    include(pointBounds, point, first);
-    lastPoint = point;
+    include(g.pointBounds, point, first);
+    g.lastPoint = point;
 }
 
-void StrokeItem::addCurve(const QPointF &c1, const QPointF &c2, const QPointF &end)
+void StrokeItem::addCurve(Geometry &g, const QPointF &c1, const QPointF &c2, const QPointF &end,
+                          qreal stubWidth)
 {
     // Curves come only from a caller's own path; each is painted whole in its piece.
-    if (pieces.isEmpty()) {
-        addPoint(QPointF(0, 0), true);
+    if (g.pieces.isEmpty()) {
+        addPoint(g, QPointF(0, 0), true, stubWidth);
     }
-    if (subpathSegments == 0) {
-        const QPointF towards = c1 != lastPoint ? c1 : (c2 != lastPoint ? c2 : end);
-        caps.append({lastPoint, lastPoint - towards});
+    if (g.subpathSegments == 0) {
+        const QPointF towards = c1 != g.lastPoint ? c1 : (c2 != g.lastPoint ? c2 : end);
+        g.caps.append({g.lastPoint, g.lastPoint - towards});
     }
-    Piece &piece = pieces.last();
+    Piece &piece = g.pieces.last();
     piece.path.cubicTo(c1, c2, end);
     ++piece.segments;
-    ++subpathSegments;
+    ++g.subpathSegments;
     for (const QPointF &p : {c1, c2, end}) {
         include(piece.rect, p, false);
-        include(pointBounds, p, false);
+        include(g.pointBounds, p, false);
     }
-    previousPoint = c2 != end ? c2 : c1;
-    lastPoint = end;
+    g.previousPoint = c2 != end ? c2 : c1;
+    g.lastPoint = end;
 }
 
 qreal StrokeItem::penMargin() const
@@ -380,7 +398,7 @@ void StrokeItem::paintPieces(QPainter *painter, const QRectF &area, const QPen &
         // A hairline has no caps to join; drawn whole it matches the toolkit's item exactly.
         painter->setPen(piecePen);
         painter->setBrush(Qt::NoBrush);
-        painter->drawPath(fullPath);
+        painter->drawPath(g.fullPath);
         return;
     }
     QPen flat = piecePen;
@@ -388,7 +406,7 @@ void StrokeItem::paintPieces(QPainter *painter, const QRectF &area, const QPen &
     painter->setPen(flat);
     painter->setBrush(Qt::NoBrush);
     const qreal m = penMargin();
-    for (const Piece &piece : pieces) {
+    for (const Piece &piece : g.pieces) {
         if (piece.segments > 0 && piece.rect.adjusted(-m, -m, m, m).intersects(area)) {
             painter->drawPath(piece.path);
         }
@@ -397,13 +415,13 @@ void StrokeItem::paintPieces(QPainter *painter, const QRectF &area, const QPen &
         return;
     }
     const QRectF reach = area.adjusted(-m, -m, m, m);
-    for (const Cap &cap : caps) {
+    for (const Cap &cap : g.caps) {
         if (reaches(reach, cap.at)) {
             paintCap(painter, cap, piecePen);
         }
     }
-    if (subpathSegments > 0 && reaches(reach, lastPoint)) {
-        paintCap(painter, {lastPoint, lastPoint - previousPoint}, piecePen);
+    if (g.subpathSegments > 0 && reaches(reach, g.lastPoint)) {
+        paintCap(painter, {g.lastPoint, g.lastPoint - g.previousPoint}, piecePen);
     }
 }
 
@@ -438,7 +456,7 @@ void StrokeItem::adoptBasePath() const
         return;
     }
     const QPainterPath base = path();
-    if (base == fullPath) {
+    if (base == g.fullPath) {
         return;
     }
     auto *self = const_cast<StrokeItem *>(this);

@@ -31,7 +31,7 @@ public:
     bool isDrawing() const { return drawing; }
 
     // The whole stroke, also while it is being drawn.
-    const QPainterPath &strokePath() const { return fullPath; }
+    const QPainterPath &strokePath() const { return g.fullPath; }
     // Replaces the whole path (a rescale, reading a file).
     void setStrokePath(const QPainterPath &path);
     // The same for any path item: a StrokeItem keeps its own bookkeeping, a plain path item just
@@ -63,9 +63,30 @@ private:
         QPointF away;
     };
 
+public:
+    // What a stroke is made of beside its pen: its path, in pieces with their bounds. Plain values,
+    // so that reading a file can make the strokes' geometry on several threads and the items on the
+    // GUI thread.
+    struct Geometry
+    {
+        QPainterPath fullPath;
+        QVector<Piece> pieces;
+        QVector<Cap> caps;       // the caps of every subpath but the end of the last one
+        QPointF lastPoint;       // the end of the path
+        QPointF previousPoint;   // where the last segment came from
+        int subpathSegments = 0; // segments of the last subpath
+        QRectF pointBounds;      // the points of the path, exactly
+    };
+    // The geometry of a path for a stroke whose pen is stubWidth wide (a new item's pen is 1 wide).
+    static Geometry geometryOf(const QPainterPath &path, qreal stubWidth);
+    explicit StrokeItem(Geometry &&geometry, QGraphicsItem *parent = nullptr);
+
+private:
     void rebuild(const QPainterPath &path);
-    void addPoint(const QPointF &point, bool moveTo);
-    void addCurve(const QPointF &c1, const QPointF &c2, const QPointF &end);
+    void adopt(Geometry &&geometry);
+    static void addPoint(Geometry &g, const QPointF &point, bool moveTo, qreal stubWidth);
+    static void addCurve(Geometry &g, const QPointF &c1, const QPointF &c2, const QPointF &end,
+                         qreal stubWidth);
     // How far the pen's paint reaches beyond the points of the path.
     qreal penMargin() const;
     void paintPieces(QPainter *painter, const QRectF &area, const QPen &piecePen) const;
@@ -73,14 +94,8 @@ private:
     // Takes over a path that was set through QGraphicsPathItem::setPath.
     void adoptBasePath() const;
 
-    QPainterPath fullPath;
-    QVector<Piece> pieces;
-    QVector<Cap> caps;       // the caps of every subpath but the end of the last one
-    QPointF lastPoint;       // the end of the path
-    QPointF previousPoint;   // where the last segment came from
-    int subpathSegments = 0; // segments of the last subpath
-    QRectF pointBounds;      // the points of the path, exactly
-    QRectF reserve;          // boundingRect() without the pen: pointBounds and some room
+    Geometry g;
+    QRectF reserve; // boundingRect() without the pen: pointBounds and some room
     bool drawing = false;
 
     mutable QPainterPath cachedShape;
