@@ -10,7 +10,6 @@
 #include "ini/damagedcopy.h"
 #include "ini/inireader.h"
 #include "ini/iniwriter.h"
-#include "ini/iniworkers.h"
 
 #include <QBrush>
 #include <QDir>
@@ -26,10 +25,10 @@
 #include <QSet>
 #include <QVariant>
 #include <QVector>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -271,39 +270,33 @@ struct ReadStroke
     StrokeItem::Geometry geometry;
 };
 
-// The strokes' paths at the scene's scale, in the pieces the items keep: plain values made on
-// several threads when a page holds many points (a heavy lesson's page has thousands), so that
-// only making the items is left to the GUI thread.
+// The strokes' paths at the scene's scale, in the pieces the items keep: plain values made on the
+// shared worker threads when a page holds many points (a heavy lesson's page has thousands), so
+// that only making the items is left to the GUI thread.
 void makeGeometries(std::vector<ReadStroke> &strokes, const Scale &scale)
 {
     const qreal stubWidth = QPen().widthF();
-    const auto make = [&strokes, &scale, stubWidth](size_t from, size_t step) {
-        for (size_t i = from; i < strokes.size(); i += step) {
-            const QVector<QPointF> &points = strokes[i].points;
-            QPainterPath path(scale.point(points.first()));
-            path.reserve(points.size());
-            for (int k = 1; k < points.size(); ++k) {
-                path.lineTo(scale.point(points.at(k)));
-            }
-            strokes[i].geometry = StrokeItem::geometryOf(path, stubWidth);
-            strokes[i].points = QVector<QPointF>();
+    const auto make = [&scale, stubWidth](ReadStroke &stroke) {
+        const QVector<QPointF> &points = stroke.points;
+        QPainterPath path(scale.point(points.first()));
+        path.reserve(points.size());
+        for (int k = 1; k < points.size(); ++k) {
+            path.lineTo(scale.point(points.at(k)));
         }
+        stroke.geometry = StrokeItem::geometryOf(path, stubWidth);
+        stroke.points = QVector<QPointF>();
     };
     qint64 total = 0;
     for (const ReadStroke &stroke : strokes) {
         total += stroke.points.size();
     }
     constexpr qint64 ParallelPoints = 4096;
-    const size_t threads = total >= ParallelPoints
-                               ? size_t(std::min<int>(IniWorkers::count(), int(strokes.size())))
-                               : 1;
-    std::vector<std::thread> workers;
-    for (size_t part = 1; part < threads; ++part) {
-        workers.emplace_back(make, part, threads);
+    if (total >= ParallelPoints && strokes.size() > 1) {
+        QtConcurrent::blockingMap(strokes, make);
+        return;
     }
-    make(0, threads);
-    for (std::thread &worker : workers) {
-        worker.join();
+    for (ReadStroke &stroke : strokes) {
+        make(stroke);
     }
 }
 
@@ -484,16 +477,14 @@ AnnotationFile::ReadResult AnnotationFile::read(const QString &path, const QList
 }
 
 AnnotationFile::ReadResult AnnotationFile::readGroups(const QString &path,
-                                                      const QList<Group> &pages, int dpiX,
-                                                      int dpiY)
+                                                      const QList<Group> &pages, int dpiX, int dpiY)
 {
     IniReader settings(path);
     return readGroups(settings, pages, dpiX, dpiY);
 }
 
 AnnotationFile::ReadResult AnnotationFile::readGroups(IniReader &settings,
-                                                      const QList<Group> &pages, int dpiX,
-                                                      int dpiY)
+                                                      const QList<Group> &pages, int dpiX, int dpiY)
 {
     settings.preparePoints(Key::Points);
     const QStringList groups = settings.childGroups();

@@ -19,6 +19,7 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QScopeGuard>
@@ -466,6 +467,32 @@ void TestAnnotationFile::stackingWithinKind()
     auto *again = new Scene(0, &owner);
     AnnotationFile::read(filePath(), {again}, Dpi, Dpi);
     QCOMPARE(describeAll(again), describeAll(read));
+
+    // A page of many long crossing strokes gets its strokes' pieces made on several threads: they
+    // come back in their order and paint exactly as drawn.
+    auto *heavy = new Scene(1, &owner);
+    for (int k = 0; k < 30; ++k) {
+        QPainterPath wave(QPointF(0, k * 10));
+        for (int i = 1; i < 200; ++i) {
+            wave.lineTo(i * 3.0, k * 10 + (i * (k + 3)) % 60);
+        }
+        auto *stroke = new StrokeItem(wave);
+        stroke->setPen(testPen(QColor::fromHsv(k * 12, 255, 255), 1 + k % 9));
+        addItem(heavy, stroke);
+    }
+    QVERIFY(AnnotationFile::write(filePath(), {heavy}, Dpi, Dpi));
+    auto *heavyRead = new Scene(1, &owner);
+    AnnotationFile::read(filePath(), {heavyRead}, Dpi, Dpi);
+    QCOMPARE(describeAll(heavyRead), describeAll(heavy));
+    const auto picture = [](Scene *scene) {
+        QImage image(620, 380, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene->render(&painter, QRectF(image.rect()), QRectF(-10, -10, 620, 380));
+        return image;
+    };
+    QVERIFY(picture(heavyRead) == picture(heavy));
 }
 
 void TestAnnotationFile::onlyChangedPagesRewritten()
