@@ -59,20 +59,17 @@ bool reaches(const QRectF &rect, const QPointF &point)
 } // namespace
 
 StrokeItem::StrokeItem(const QPainterPath &path, QGraphicsItem *parent)
-    : QGraphicsPathItem(path, parent)
+    : StrokeItem(geometryOf(path, QPen().widthF()), parent)
 {
-    setData(MarkerKey, true);
-    // paint() gets the exposed part of the item, so that a repaint near the pen draws only there.
-    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
-    // The base constructor skips a path that is only a move-to, which is how every stroke starts.
-    QGraphicsPathItem::setPath(path);
-    rebuild(path);
 }
 
 StrokeItem::StrokeItem(Geometry &&geometry, QGraphicsItem *parent) : QGraphicsPathItem(parent)
 {
     setData(MarkerKey, true);
+    // paint() gets the exposed part of the item, so that a repaint near the pen draws only there.
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    // The base constructor would skip a path that is only a move-to, which is how every stroke
+    // starts.
     QGraphicsPathItem::setPath(geometry.fullPath);
     adopt(std::move(geometry));
 }
